@@ -1,0 +1,3 @@
+#include "platform/rtl/SysUtils.h"
+
+TFormatSettings FormatSettings;
