@@ -1,0 +1,9 @@
+// Conversions between UTF-8 (String) and UTF-16 (WideString) at the
+// boundaries: streams, the widget set, wide-text properties. Invalid input
+// becomes U+FFFD rather than failing.
+#pragma once
+
+#include "platform/rtl/Types.h"
+
+WideString UTF8ToUTF16(const String& text);
+String UTF16ToUTF8(const WideString& text);

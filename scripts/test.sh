@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up and runs the whole test suite: the normal build, the
+# sanitizer build (address + undefined) and a bounded run of every fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export QT_QPA_PLATFORM=offscreen
+scripts/setup.sh
+
+echo "== build and test"
+scripts/build.sh build
+ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+echo "== sanitizer build (address + undefined) and test"
+scripts/build.sh build-asan -DKORVEX_SANITIZE=ON -DKORVEX_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+
+echo "== fuzz targets (bounded)"
+scripts/build.sh build-fuzz -DKORVEX_FUZZ=ON -DKORVEX_UI=OFF \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/fuzz.sh build-fuzz "${KORVEX_FUZZ_SECONDS:-30}"
