@@ -335,10 +335,11 @@ const TClassRec* NewClassRec(const char* name, void (*describe)(TClassBuilder<T>
   return rec;
 }
 
-#define IMPLEMENT_CLASS(Name)                                                          \
-  static void KorvexDescribe_##Name(TClassBuilder<Name>& b);                           \
-  TClass Name::StaticClass() {                                                         \
-    static const TClassRec* const rec = NewClassRec<Name>(#Name, &KorvexDescribe_##Name); \
-    return rec;                                                                        \
-  }                                                                                    \
-  static void KorvexDescribe_##Name([[maybe_unused]] TClassBuilder<Name>& b)
+// Defines the class record of Name; the block that follows describes its
+// published members through `b`.
+#define IMPLEMENT_CLASS(Name)                                                       \
+  TClass Name::StaticClass() {                                                      \
+    static const TClassRec* const rec = NewClassRec<Name>(#Name, &Name::DescribeClass); \
+    return rec;                                                                     \
+  }                                                                                 \
+  void Name::DescribeClass([[maybe_unused]] TClassBuilder<Name>& b)

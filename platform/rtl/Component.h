@@ -162,7 +162,7 @@ class TComponent : public TPersistent {
 // component is destroyed.
 class TComponentRef {
  public:
-  TComponentRef() = default;
+  TComponentRef();
   ~TComponentRef();
   TComponentRef(const TComponentRef&) = delete;
   TComponentRef& operator=(const TComponentRef&) = delete;

@@ -87,12 +87,21 @@ void FreeAndNil(T*& object) {
   delete p;
 }
 
+template <class T>
+class TClassBuilder;
+
 // Declares the class metadata of a class; put it first in the class body.
+// DescribeClass (written with IMPLEMENT_CLASS) may publish private members.
 #define DECLARE_CLASS(Name, Parent)                              \
  public:                                                         \
   using inherited = Parent;                                      \
   static TClass StaticClass();                                   \
   TClass ClassType() const override { return StaticClass(); }    \
+                                                                 \
+ private:                                                        \
+  static void DescribeClass(TClassBuilder<Name>& b);             \
+  template <class>                                               \
+  friend class TClassBuilder;                                    \
                                                                  \
  private:
 
