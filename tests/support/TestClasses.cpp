@@ -1,4 +1,4 @@
-#include "TestClasses.h"
+#include "tests/support/TestClasses.h"
 
 #include <algorithm>
 

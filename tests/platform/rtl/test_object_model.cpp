@@ -2,7 +2,7 @@
 // the class registry.
 #include <gtest/gtest.h>
 
-#include "TestClasses.h"
+#include "tests/support/TestClasses.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StdTypes.h"
