@@ -1,5 +1,7 @@
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/Unicode.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -814,35 +816,6 @@ bool RenameFile(const String& oldName, const String& newName) {
 
 // ---- UTF-8 and UTF-16 ---------------------------------------------------------
 
-WideString UTF8Decode(std::string_view s) {
-  WideString r;
-  r.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t cp;
-    if (!NextCodePoint(s, i, cp)) cp = kReplacement;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      r += static_cast<char16_t>(0xD800 + (cp >> 10));
-      r += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      r += static_cast<char16_t>(cp);
-    }
-  }
-  return r;
-}
+WideString UTF8Decode(std::string_view s) { return UTF8ToUTF16(String(s)); }
 
-String UTF8Encode(const WideString& s) {
-  String r;
-  r.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t cp = s[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = kReplacement;  // a lone surrogate
-    }
-    AppendUtf8(r, cp);
-  }
-  return r;
-}
+String UTF8Encode(const WideString& s) { return UTF16ToUTF8(s); }

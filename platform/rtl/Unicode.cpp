@@ -60,7 +60,9 @@ WideString UTF8ToUTF16(const String& text) {
       }
       cp = (cp << 6) | (s[i + k] & 0x3F);
     }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    static const char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    bool overlong = cp < kMinForLength[len];
+    if (!ok || overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       out += u'\uFFFD';
       ++i;
       continue;

@@ -1,6 +1,7 @@
 // Conversions between UTF-8 (String) and UTF-16 (WideString) at the
 // boundaries: streams, the widget set, wide-text properties. Invalid input
-// becomes U+FFFD rather than failing.
+// (overlong forms, surrogates, values beyond U+10FFFF, cut sequences) becomes
+// U+FFFD, one per offending byte, rather than failing.
 #pragma once
 
 #include "platform/rtl/Types.h"
