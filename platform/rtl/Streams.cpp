@@ -272,19 +272,28 @@ TFileStream::TFileStream(const String& fileName, Word mode) : FFileName(fileName
     ::close(fd);
     fail(std::strerror(EISDIR));
   }
-  if (!ApplyShareMode(fd, canRead, canWrite, denyRead, denyWrite)) {
+  // Shared locks need a descriptor open for reading; a write-only stream
+  // keeps a second, read-only one for its locks (when it may read the file).
+  int lockFd = canRead ? fd : ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  auto closeAll = [&] {
+    if (lockFd >= 0 && lockFd != fd) ::close(lockFd);
     ::close(fd);
+  };
+  if (lockFd >= 0 && !ApplyShareMode(lockFd, canRead, canWrite, denyRead, denyWrite)) {
+    closeAll();
     fail(kSharingViolation);
   }
   if (create && ::ftruncate(fd, 0) != 0) {
     int err = errno;
-    ::close(fd);
+    closeAll();
     fail(std::strerror(err));
   }
   FHandle = fd;
+  if (lockFd != fd) FLockHandle = lockFd;
 }
 
 TFileStream::~TFileStream() {
+  if (FLockHandle >= 0) ::close(FLockHandle);
   if (FHandle >= 0) ::close(FHandle);
 }
 

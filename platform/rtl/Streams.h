@@ -140,6 +140,8 @@ class TFileStream : public TStream {
  private:
   String FFileName;
   int FHandle = -1;
+  // A read-only descriptor that holds the share locks of a write-only stream.
+  int FLockHandle = -1;
 };
 
 // A read-only stream over data compiled into the program, found by name and
