@@ -279,7 +279,7 @@ class TTextParser {
       className = Ident();
       SkipBlanks();
     }
-    Int64 childPos = 0;
+    Integer childPos = 0;
     if (At('[')) {
       ++p;
       SkipBlanks();
@@ -386,14 +386,17 @@ class TTextParser {
     return Int64(value);
   }
 
-  Int64 ParseIntegerLiteral() {
+  // A child position or an item order: a 32-bit integer.
+  Integer ParseIntegerLiteral() {
     bool negative = At('-');
     if (negative || At('+')) ++p;
     bool hex = At('$'), any;
     UInt64 value;
     if (!ScanUnsigned(value, any)) Error("Integer out of range");
     if (!any) Error("Integer expected");
-    return SignedValue(value, negative, hex);
+    Int64 v = SignedValue(value, negative, hex);
+    if (v < INT32_MIN || v > INT32_MAX) Error("Integer out of range");
+    return Integer(v);
   }
 
   void ParseNumber() {
