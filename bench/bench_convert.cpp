@@ -70,8 +70,9 @@ void ConvertAll(const std::vector<std::unique_ptr<TMemoryStream>>& inputs, TMemo
   benchmark::DoNotOptimize(out.Memory());
 }
 
-void RunConversion(benchmark::State& state, const std::vector<std::unique_ptr<TMemoryStream>>& inputs,
-                   Int64 bytes, void (*convert)(TStream&, TStream&)) {
+void RunConversion(benchmark::State& state,
+                   const std::vector<std::unique_ptr<TMemoryStream>>& inputs, Int64 bytes,
+                   void (*convert)(TStream&, TStream&)) {
   if (inputs.empty()) {
     state.SkipWithError("corpus not found at " KORVEX_CORPUS_DIR);
     return;

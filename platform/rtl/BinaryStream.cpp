@@ -20,7 +20,9 @@ constexpr const char* kReadError = "Stream read error";
 constexpr const char* kInvalidStream = "Invalid stream format";
 constexpr const char* kInvalidValue = "Invalid property value";
 
-bool IsIntegerType(TValueType t) { return t == vaInt8 || t == vaInt16 || t == vaInt32; }
+bool IsIntegerType(TValueType t) {
+  return t == vaInt8 || t == vaInt16 || t == vaInt32;
+}
 
 }  // namespace
 
@@ -95,10 +97,16 @@ bool TBinaryReader::FillBuffer() {
   return true;
 }
 
-bool TBinaryReader::EndOfStream() { return FBufPos == FBufEnd && !FillBuffer(); }
+bool TBinaryReader::EndOfStream() {
+  return FBufPos == FBufEnd && !FillBuffer();
+}
 
-void TBinaryReader::ReadError() { throw EReadError(kReadError); }
-void TBinaryReader::PropValueError() { throw EReadError(kInvalidValue); }
+void TBinaryReader::ReadError() {
+  throw EReadError(kReadError);
+}
+void TBinaryReader::PropValueError() {
+  throw EReadError(kInvalidValue);
+}
 
 Int64 TBinaryReader::Remaining() {
   if (FStreamSize < 0) FStreamSize = FStream.Size();
@@ -174,7 +182,9 @@ TValueType TBinaryReader::ReadValue() {
 
 // May return a byte that is not a value type (an object prefix); the caller
 // decides.
-TValueType TBinaryReader::NextValue() { return TValueType(PeekByte()); }
+TValueType TBinaryReader::NextValue() {
+  return TValueType(PeekByte());
+}
 
 void TBinaryReader::CheckValue(TValueType t) {
   if (ReadValue() != t) PropValueError();
@@ -419,14 +429,18 @@ std::vector<String> TBinaryReader::ReadSet() {
   }
 }
 
-void TBinaryReader::SkipValue() { SkipValueAt(0); }
+void TBinaryReader::SkipValue() {
+  SkipValueAt(0);
+}
 
 void TBinaryReader::SkipProperty() {
   ReadStr();
   SkipValueAt(0);
 }
 
-void TBinaryReader::SkipObject() { SkipObjectAt(0); }
+void TBinaryReader::SkipObject() {
+  SkipObjectAt(0);
+}
 
 void TBinaryReader::SkipValueAt(int depth) {
   if (depth > kMaxNesting) throw EReadError(kInvalidStream);
@@ -490,8 +504,8 @@ void TBinaryReader::SkipObjectAt(int depth) {
   std::uint8_t flags = 0;
   Integer childPos = 0;
   TBinaryReader::ReadPrefix(flags, childPos);  // the plain prefix, no hooks
-  ReadStr();  // class name
-  ReadStr();  // object name
+  ReadStr();                                   // class name
+  ReadStr();                                   // object name
   while (!EndOfList()) SkipProperty();
   ReadByte();
   while (!EndOfList()) SkipObjectAt(depth + 1);
@@ -544,11 +558,19 @@ void TBinaryWriter::Write(const void* buffer, Int64 count) {
   FBufPos = std::size_t(count);
 }
 
-void TBinaryWriter::WriteWord(Word w) { Write(&w, 2); }
-void TBinaryWriter::WriteDWord(Cardinal d) { Write(&d, 4); }
-void TBinaryWriter::WriteQWord(UInt64 q) { Write(&q, 8); }
+void TBinaryWriter::WriteWord(Word w) {
+  Write(&w, 2);
+}
+void TBinaryWriter::WriteDWord(Cardinal d) {
+  Write(&d, 4);
+}
+void TBinaryWriter::WriteQWord(UInt64 q) {
+  Write(&q, 8);
+}
 
-void TBinaryWriter::WriteSignature() { Write("TPF0", 4); }
+void TBinaryWriter::WriteSignature() {
+  Write("TPF0", 4);
+}
 
 void TBinaryWriter::WritePrefix(std::uint8_t flags, Integer childPos) {
   if (flags == 0) return;
@@ -570,7 +592,8 @@ void TBinaryWriter::WriteInteger(Integer value) {
 }
 
 void TBinaryWriter::WriteInt64(Int64 value) {
-  if (value >= std::numeric_limits<Integer>::min() && value <= std::numeric_limits<Integer>::max()) {
+  if (value >= std::numeric_limits<Integer>::min() &&
+      value <= std::numeric_limits<Integer>::max()) {
     WriteInteger(Integer(value));
     return;
   }

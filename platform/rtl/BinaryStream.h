@@ -19,28 +19,28 @@
 class TStream;
 
 enum TValueType : std::uint8_t {
-  vaNull = 0,        // end of a list; as a value: Null
-  vaList = 1,        // values up to vaNull
-  vaInt8 = 2,        // 1, 2, 4 bytes signed
+  vaNull = 0,  // end of a list; as a value: Null
+  vaList = 1,  // values up to vaNull
+  vaInt8 = 2,  // 1, 2, 4 bytes signed
   vaInt16 = 3,
   vaInt32 = 4,
-  vaExtended = 5,    // 10-byte extended float
-  vaString = 6,      // short string: length byte, then the characters
-  vaIdent = 7,       // short string
+  vaExtended = 5,  // 10-byte extended float
+  vaString = 6,    // short string: length byte, then the characters
+  vaIdent = 7,     // short string
   vaFalse = 8,
   vaTrue = 9,
-  vaBinary = 10,     // 4-byte length, then the bytes
-  vaSet = 11,        // short strings up to an empty one
-  vaLString = 12,    // 4-byte length, then the characters
+  vaBinary = 10,   // 4-byte length, then the bytes
+  vaSet = 11,      // short strings up to an empty one
+  vaLString = 12,  // 4-byte length, then the characters
   vaNil = 13,
-  vaCollection = 14, // items (optional order value, vaList, properties, vaNull) up to vaNull
-  vaSingle = 15,     // 4 bytes
-  vaCurrency = 16,   // 8 bytes: the value times 10000
-  vaDate = 17,       // 8-byte double
-  vaWString = 18,    // 4-byte length in UTF-16 units, then 2 bytes each
-  vaInt64 = 19,      // 8 bytes
-  vaUTF8String = 20, // 4-byte length, then the bytes
-  vaDouble = 21,     // 8 bytes
+  vaCollection = 14,  // items (optional order value, vaList, properties, vaNull) up to vaNull
+  vaSingle = 15,      // 4 bytes
+  vaCurrency = 16,    // 8 bytes: the value times 10000
+  vaDate = 17,        // 8-byte double
+  vaWString = 18,     // 4-byte length in UTF-16 units, then 2 bytes each
+  vaInt64 = 19,       // 8 bytes
+  vaUTF8String = 20,  // 4-byte length, then the bytes
+  vaDouble = 21,      // 8 bytes
 };
 inline constexpr TValueType kLastValueType = vaDouble;
 
@@ -110,16 +110,16 @@ class TBinaryReader {
   virtual void ReadPrefix(std::uint8_t& flags, Integer& childPos);
 
   // Typed values. Each reads the type byte and its payload.
-  Integer ReadInteger();   // vaInt8/16/32
-  Int64 ReadInt64();       // vaInt64 and the smaller integers
-  bool ReadBoolean();      // vaFalse/vaTrue
-  char16_t ReadChar();     // a one-character string or an integer code
-  Extended ReadFloat();    // vaExtended, vaDouble, vaSingle, integers
-  float ReadSingle();      // vaSingle, integers
-  double ReadDouble();     // vaDouble, vaSingle, vaExtended, integers
-  Currency ReadCurrency(); // vaCurrency, floats, integers
-  TDateTime ReadDate();    // vaDate, floats, integers
-  String ReadStr();        // a bare short string (no type byte): names
+  Integer ReadInteger();    // vaInt8/16/32
+  Int64 ReadInt64();        // vaInt64 and the smaller integers
+  bool ReadBoolean();       // vaFalse/vaTrue
+  char16_t ReadChar();      // a one-character string or an integer code
+  Extended ReadFloat();     // vaExtended, vaDouble, vaSingle, integers
+  float ReadSingle();       // vaSingle, integers
+  double ReadDouble();      // vaDouble, vaSingle, vaExtended, integers
+  Currency ReadCurrency();  // vaCurrency, floats, integers
+  TDateTime ReadDate();     // vaDate, floats, integers
+  String ReadStr();         // a bare short string (no type byte): names
   // Any string value (vaString, vaLString, vaWString, vaUTF8String) as
   // UTF-8; single-byte strings are in the Windows-1252 code page.
   String ReadString();

@@ -52,9 +52,13 @@ struct CharClasses {
 };
 constexpr CharClasses kChars;
 
-inline bool Is(char c, Byte cls) { return (kChars.Class[Byte(c)] & cls) != 0; }
+inline bool Is(char c, Byte cls) {
+  return (kChars.Class[Byte(c)] & cls) != 0;
+}
 
-bool SameKeyword(std::string_view s, std::string_view keyword) { return AsciiSameText(s, keyword); }
+bool SameKeyword(std::string_view s, std::string_view keyword) {
+  return AsciiSameText(s, keyword);
+}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUTF8(const Byte* s, std::size_t n) {
@@ -112,6 +116,7 @@ class TByteSink {
     FData[FSize++] = b;
   }
   void Append(const void* p, std::size_t n) {
+    if (n == 0) return;
     if (FCapacity - FSize < n) Grow(n);
     std::memcpy(FData + FSize, p, n);
     FSize += n;
@@ -170,6 +175,9 @@ class TTextParser {
       if (c == '\n') {
         ++FLine;
         ++p;
+      } else if (c == '\r' && (p + 1 == FEnd || p[1] != '\n')) {
+        ++FLine;  // a lone carriage return ends a line too
+        ++p;
       } else if (Is(c, kBlank)) {
         ++p;
       } else {
@@ -209,7 +217,7 @@ class TTextParser {
     if (s.size() > 255) Error("Identifier too long");
     Byte* dst = FOut.Reserve(s.size() + 1);
     dst[0] = Byte(s.size());
-    std::memcpy(dst + 1, s.data(), s.size());
+    if (!s.empty()) std::memcpy(dst + 1, s.data(), s.size());
     FOut.Commit(s.size() + 1);
   }
 
@@ -706,8 +714,8 @@ class TTextParser {
 
 // --------------------------------------------------------- binary -> text
 
-constexpr std::size_t kPieceLength = 64;     // characters of a string per line
-constexpr std::size_t kBinaryLineBytes = 32; // 64 hexadecimal digits
+constexpr std::size_t kPieceLength = 64;      // characters of a string per line
+constexpr std::size_t kBinaryLineBytes = 32;  // 64 hexadecimal digits
 
 class TBinaryToText {
  public:

@@ -23,7 +23,9 @@ Int64 TStream::Size() {
   return size;
 }
 
-void TStream::SetSize(Int64) { throw EStreamError("Stream does not support SetSize"); }
+void TStream::SetSize(Int64) {
+  throw EStreamError("Stream does not support SetSize");
+}
 
 void TStream::ReadBuffer(void* buffer, Int64 count) {
   Byte* p = static_cast<Byte*>(buffer);
@@ -91,7 +93,9 @@ void TCustomMemoryStream::SaveToFile(const String& fileName) const {
 
 // ---------------------------------------------------------- TMemoryStream
 
-TMemoryStream::~TMemoryStream() { std::free(FMemory); }
+TMemoryStream::~TMemoryStream() {
+  std::free(FMemory);
+}
 
 void TMemoryStream::SetCapacity(Int64 newCapacity) {
   if (newCapacity < FSize) newCapacity = FSize;

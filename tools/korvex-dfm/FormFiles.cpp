@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string ByteOffset(Int64 offset) { return " (at byte " + std::to_string(offset) + ")"; }
+std::string ByteOffset(Int64 offset) {
+  return " (at byte " + std::to_string(offset) + ")";
+}
 
 int LineOf(TMemoryStream& m, Int64 offset) {
   const char* p = static_cast<const char*>(m.Memory());

@@ -84,7 +84,7 @@ const std::vector<CorpusFile>& Corpus() {
   return files;
 }
 
-#define REQUIRE_CORPUS()                                                     \
+#define REQUIRE_CORPUS() \
   if (Corpus().empty()) GTEST_SKIP() << "corpus not found at " KORVEX_CORPUS_DIR
 
 TEST(ConverterCorpus, EveryTextFileGivesTheExpectedBinaryStream) {
@@ -356,7 +356,8 @@ TEST(Converters, FixtureOfEveryValueTypeRoundTrips) {
   EXPECT_TRUE(has(Bytes({5}) + "Price" + Bytes({vaCurrency, 0x48, 0xE8, 0x01, 0, 0, 0, 0, 0})));
   EXPECT_TRUE(has(Bytes({7}) + "Caption" + Bytes({vaString, 13}) + "It's a \r\ntest"));
   EXPECT_TRUE(has(Bytes({4}) + "Wide" + Bytes({vaWString, 22, 0, 0, 0, 'P', 0})));
-  EXPECT_TRUE(has(Bytes({9}) + "Copyright" + Bytes({vaUTF8String, 17, 0, 0, 0}) + "Copyright \xC2\xA9"));
+  EXPECT_TRUE(
+      has(Bytes({9}) + "Copyright" + Bytes({vaUTF8String, 17, 0, 0, 0}) + "Copyright \xC2\xA9"));
   EXPECT_TRUE(has(Bytes({4}) + "Link" + Bytes({vaIdent, 17}) + "OtherForm.Button1"));
   EXPECT_TRUE(has(Bytes({7}) + "Nothing" + Bytes({vaNull})));
   EXPECT_TRUE(has(Bytes({7}) + "Columns" + Bytes({vaCollection, vaInt8, 0, vaList, 5}) + "Width"));
@@ -367,9 +368,9 @@ TEST(Converters, FixtureOfEveryValueTypeRoundTrips) {
 
 struct ValueCase {
   const char* Label;
-  const char* Text;      // the value as written after "X = "
-  String Bytes;          // the value's bytes
-  const char* Back;      // the text written back ("" when the same)
+  const char* Text;  // the value as written after "X = "
+  String Bytes;      // the value's bytes
+  const char* Back;  // the text written back ("" when the same)
 };
 
 TEST(Converters, ValuesInTextAndBinary) {
@@ -385,8 +386,8 @@ TEST(Converters, ValuesInTextAndBinary) {
       {"code above U+FFFF", "#128512", Bytes({vaWString, 2, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE}),
        "#55357#56832"},
       {"raw Windows-1252 byte", "'\xA9 2000'", Bytes({vaString, 6, 0xA9}) + " 2000", ""},
-      {"raw byte in a wide string", "'\xA9'#8594", Bytes({vaWString, 2, 0, 0, 0, 0xA9, 0, 0x92, 0x21}),
-       "#169#8594"},
+      {"raw byte in a wide string", "'\xA9'#8594",
+       Bytes({vaWString, 2, 0, 0, 0, 0xA9, 0, 0x92, 0x21}), "#169#8594"},
       {"lower-case keywords", "true", Bytes({vaTrue}), "True"},
       {"numbers in a set", "[0, 1]", Bytes({vaSet, 1, '0', 1, '1', 0}), ""},
       {"exponent float", "1E3", Bytes({vaExtended, 0, 0, 0, 0, 0, 0, 0, 0xFA, 0x08, 0x40}),
@@ -398,8 +399,8 @@ TEST(Converters, ValuesInTextAndBinary) {
       {"empty binary", "{}", Bytes({vaBinary, 0, 0, 0, 0}), ""},
       {"binary spread over lines", "{0A\n  0b}", Bytes({vaBinary, 2, 0, 0, 0, 10, 11}),
        "{\n    0A0B}"},
-      {"negative item order", "<\n    item [-1]\n    end>", Bytes({vaCollection, vaInt8, 0xFF, vaList, 0, 0}),
-       ""},
+      {"negative item order", "<\n    item [-1]\n    end>",
+       Bytes({vaCollection, vaInt8, 0xFF, vaList, 0, 0}), ""},
   };
   for (const ValueCase& c : cases) {
     SCOPED_TRACE(c.Label);
@@ -598,6 +599,9 @@ TEST(Converters, SyntaxErrorsNameTheLine) {
   const SyntaxErrorCase cases[] = {
       {"not an object", "thing A: TA\nend\n", "'object' expected on line 1"},
       {"missing equals", "object A: TA\n  Left 10\nend\n", "'=' expected on line 2"},
+      {"Windows line ends", "object A: TA\r\n  Top = 1\r\n  Left 10\r\nend\r\n",
+       "'=' expected on line 3"},
+      {"old Mac line ends", "object A: TA\r  Top = 1\r  Left 10\rend\r", "'=' expected on line 3"},
       {"missing end", "object A: TA\n  Left = 10\n", "'end' expected on line 3"},
       {"unterminated string", "object A: TA\n  Caption = 'abc\nend\n",
        "Unterminated string on line 2"},
@@ -613,7 +617,8 @@ TEST(Converters, SyntaxErrorsNameTheLine) {
       {"letters after digits", "object A: TA\n  N = 12abc\nend\n", "Invalid number on line 2"},
       {"child position beyond 32 bits", "object A: TA\n  object B: TB [4294967296]\n  end\nend\n",
        "Integer out of range on line 2"},
-      {"item order beyond 32 bits", "object A: TA\n  I = <\n    item [-2147483649]\n    end>\nend\n",
+      {"item order beyond 32 bits",
+       "object A: TA\n  I = <\n    item [-2147483649]\n    end>\nend\n",
        "Integer out of range on line 3"},
       {"bad value", "object A: TA\n  X = @\nend\n", "Invalid property value on line 2"},
       {"no value", "object A: TA\n  X =", "Property value expected on line 2"},

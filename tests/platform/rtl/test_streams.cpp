@@ -242,7 +242,8 @@ TEST(FileStream, ShareModesBetweenStreams) {
       {"deny write refuses read-write", fmOpenRead | fmShareDenyWrite, fmOpenReadWrite, false},
       {"deny write lets readers in", fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyNone,
        true},
-      {"two deny-write readers", fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyWrite, true},
+      {"two deny-write readers", fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyWrite,
+       true},
       {"a writer refuses deny write", fmOpenWrite | fmShareDenyNone, fmOpenRead | fmShareDenyWrite,
        false},
       {"deny none lets writers in", fmOpenRead | fmShareDenyNone, fmOpenReadWrite, true},
@@ -403,8 +404,11 @@ TEST(BinaryWriter, StringTypesFollowTheContent) {
 
 TEST(BinaryWriter, IdentifiersWithTheirOwnValueTypes) {
   const std::pair<const char*, String> cases[] = {
-      {"False", Bytes({vaFalse})}, {"true", Bytes({vaTrue})},  {"nil", Bytes({vaNil})},
-      {"Null", Bytes({vaNull})},   {"alClient", Bytes({vaIdent, 8}) + "alClient"},
+      {"False", Bytes({vaFalse})},
+      {"true", Bytes({vaTrue})},
+      {"nil", Bytes({vaNil})},
+      {"Null", Bytes({vaNull})},
+      {"alClient", Bytes({vaIdent, 8}) + "alClient"},
   };
   for (const auto& [ident, expected] : cases) {
     SCOPED_TRACE(ident);
@@ -610,7 +614,8 @@ TEST(BinaryReader, MalformedValuesRaiseReadErrors) {
       {"huge binary", Bytes({vaBinary, 0xFF, 0xFF, 0xFF, 0xFF, 1}), "Stream read error"},
       {"unterminated list", Bytes({vaList, vaInt8, 1}), "Stream read error"},
       {"unterminated set", Bytes({vaSet, 1, 'a'}), "Stream read error"},
-      {"collection item without list", Bytes({vaCollection, vaString, 0}), "Invalid property value"},
+      {"collection item without list", Bytes({vaCollection, vaString, 0}),
+       "Invalid property value"},
       {"too deep", String(100000, char(vaList)), "Invalid stream format"},
   };
   for (const MalformedValue& c : cases) {
@@ -635,7 +640,8 @@ struct WrongType {
 TEST(BinaryReader, WrongValueTypesRaiseInvalidPropertyValue) {
   const WrongType cases[] = {
       {"integer from a string", Bytes({vaString, 0}), [](TBinaryReader& r) { r.ReadInteger(); }},
-      {"int64 from a float", Bytes({vaSingle, 0, 0, 0, 0}), [](TBinaryReader& r) { r.ReadInt64(); }},
+      {"int64 from a float", Bytes({vaSingle, 0, 0, 0, 0}),
+       [](TBinaryReader& r) { r.ReadInt64(); }},
       {"string from an ident", Bytes({vaIdent, 0}), [](TBinaryReader& r) { r.ReadString(); }},
       {"boolean from an integer", Bytes({vaInt8, 1}), [](TBinaryReader& r) { r.ReadBoolean(); }},
       {"ident from a string", Bytes({vaString, 0}), [](TBinaryReader& r) { r.ReadIdent(); }},
