@@ -134,6 +134,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   ReadPrefix(flags, childPos);
   String className = ReadStr();
   String name = ReadStr();
+  FObjectName = name;
 
   std::size_t fixupMark = FFixups.size();
   std::size_t loadedMark = FLoaded.size();

@@ -62,6 +62,8 @@ class TReader : public TFiler, public TBinaryReader {
   }
   // The property being read (for error messages and hooks).
   const String& PropName() const { return FPropName; }
+  // The name of the object whose header was read last.
+  const String& ObjectName() const { return FObjectName; }
 
   TReaderError OnError;
   TCreateComponentEvent OnCreateComponent;
@@ -105,6 +107,7 @@ class TReader : public TFiler, public TBinaryReader {
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
   String FPropName;
+  String FObjectName;
   bool FCanHandleExceptions = true;
   // Set while DefineProperties runs for one property name.
   bool FDefinedPropertyFound = false;
