@@ -9,6 +9,9 @@ trap 'rm -rf "$seeds"' EXIT
 cp tests/fixtures/*.dfm "$seeds"/ 2>/dev/null || true
 find ../shared/corpus -maxdepth 2 -name '*.dfm' -size -64k 2>/dev/null | head -n 200 | \
   while read -r f; do cp "$f" "$seeds/$(basename "$(dirname "$f")")-$(basename "$f")"; done
+# Binary streams too, for the targets that read the binary form directly.
+find ../shared/corpus/expected -name '*.tpf0' -size -64k 2>/dev/null | head -n 100 | \
+  while read -r f; do cp "$f" "$seeds/"; done
 for target in "$dir"/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   work=$(mktemp -d)

@@ -47,7 +47,6 @@ class TWriter : public TFiler, public TBinaryWriter {
   // Dotted prefix of nested persistent properties ("Font.").
   String FPropPath;
   TComponent* FAncestorRoot = nullptr;
-  TPersistent* FAncestorObject = nullptr;
 };
 
 // Writes root to the stream as "TPF0" and one object.
