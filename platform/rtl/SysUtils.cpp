@@ -19,8 +19,6 @@ namespace {
 
 // ---- UTF-8 ------------------------------------------------------------------
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 // Decodes one code point at s[i]; a malformed sequence yields false and
 // advances by one byte.
 bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {

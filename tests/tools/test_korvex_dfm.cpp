@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 #include "platform/rtl/Types.h"
@@ -68,6 +70,46 @@ TEST_F(KorvexDfm, CheckNamesTheFileOfInputItCannotRead) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Output.find(garbage + ": "), String::npos) << r.Output;
   EXPECT_NE(r.Output.find(Dir + "/missing.dfm: "), String::npos) << r.Output;
+}
+
+String ReadFile(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(KorvexDfm, ConvertRoundTripsAndKeepsExistingOutputOnFailure) {
+  const String text = "object Root: TComponent\n  Tag = 5\nend\n";
+  String source = Write("root.dfm", text);
+  RunResult toBinary = RunTool("convert --to binary " + source + " " + Dir + "/root.bin");
+  ASSERT_EQ(toBinary.ExitCode, 0) << toBinary.Output;
+  String binary = ReadFile(Dir + "/root.bin");
+  ASSERT_GE(binary.size(), 20u);
+  EXPECT_EQ(binary.substr(0, 15), String("\xFF\x0A\x00TCOMPONENT\x00\x30\x10", 15));
+  RunResult raw = RunTool("convert --to binary --raw " + source + " " + Dir + "/root.tpf0");
+  ASSERT_EQ(raw.ExitCode, 0) << raw.Output;
+  EXPECT_EQ(ReadFile(Dir + "/root.tpf0"), binary.substr(20));
+
+  RunResult back = RunTool("convert --to text " + Dir + "/root.bin " + Dir + "/back.dfm");
+  ASSERT_EQ(back.ExitCode, 0) << back.Output;
+  EXPECT_EQ(ReadFile(Dir + "/back.dfm"), text);
+
+  // A broken input names the file, fails, and leaves the old output alone.
+  String broken = Write("broken.dfm", "object Root: TComponent\n  Tag = \nend\n");
+  RunResult bad = RunTool("convert --to binary " + broken + " " + Dir + "/root.bin");
+  EXPECT_NE(bad.ExitCode, 0);
+  EXPECT_NE(bad.Output.find(broken), String::npos) << bad.Output;
+  EXPECT_EQ(std::count(bad.Output.begin(), bad.Output.end(), '\n'), 1) << bad.Output;
+  EXPECT_EQ(ReadFile(Dir + "/root.bin"), binary);
+}
+
+TEST_F(KorvexDfm, ConvertManyFilesIntoAFolder) {
+  String a = Write("a.dfm", "object A: TComponent\nend\n");
+  String b = Write("b.dfm", "object B: TComponent\nend\n");
+  std::system(("mkdir " + Dir + "/out").c_str());
+  RunResult r = RunTool("convert --to binary --out-dir " + Dir + "/out " + a + " " + b);
+  ASSERT_EQ(r.ExitCode, 0) << r.Output;
+  EXPECT_EQ(ReadFile(Dir + "/out/a.dfm").substr(0, 1), "\xFF");
+  EXPECT_EQ(ReadFile(Dir + "/out/b.dfm").substr(0, 1), "\xFF");
 }
 
 }  // namespace
