@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IntConsts.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/ValueRestorer.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -215,21 +216,12 @@ void TReader::ReadComponents(TComponent* owner, TComponent* parent,
 void TReader::ReadData(TComponent* instance) {
   while (!EndOfList()) ReadProperty(instance);
   ReadListEnd();
-  TComponent* oldOwner = FOwner;
-  TComponent* oldParent = FParent;
+  TValueRestorer<TComponent*> ownerRestorer(FOwner), parentRestorer(FParent);
   FParent = instance->GetChildParent();
   FOwner = instance->GetChildOwner();
   if (!FOwner) FOwner = FRoot;
-  try {
-    while (!EndOfList()) ReadComponent(nullptr);
-    ReadListEnd();
-  } catch (...) {
-    FOwner = oldOwner;
-    FParent = oldParent;
-    throw;
-  }
-  FOwner = oldOwner;
-  FParent = oldParent;
+  while (!EndOfList()) ReadComponent(nullptr);
+  ReadListEnd();
 }
 
 void TReader::SkipComponentBody() {

@@ -1,7 +1,5 @@
 #include "platform/rtl/Unicode.h"
 
-namespace {
-
 void AppendUTF8(String& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -19,8 +17,6 @@ void AppendUTF8(String& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
 
 WideString UTF8ToUTF16(const String& text) {
   WideString out;

@@ -8,3 +8,5 @@
 
 WideString UTF8ToUTF16(const String& text);
 String UTF16ToUTF8(const WideString& text);
+// Appends one code point as UTF-8.
+void AppendUTF8(String& out, char32_t codePoint);

@@ -7,6 +7,7 @@
 #include "platform/rtl/StdTypes.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/rtl/ValueRestorer.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -41,7 +42,7 @@ void TWriter::WriteDescendent(TComponent* root, TComponent* ancestor) {
 }
 
 void TWriter::WriteComponent(TComponent* component) {
-  TPersistent* oldAncestor = FAncestor;
+  TValueRestorer<TPersistent*> ancestorRestorer(FAncestor);
   if (FAncestorRoot && component != FRoot)
     FAncestor = FAncestorRoot->FindComponent(component->Name());
   else if (component != FRoot)
@@ -51,11 +52,9 @@ void TWriter::WriteComponent(TComponent* component) {
     component->WriteState(*this);
   } catch (...) {
     component->ExcludeState(csWriting);
-    FAncestor = oldAncestor;
     throw;
   }
   component->ExcludeState(csWriting);
-  FAncestor = oldAncestor;
 }
 
 void TWriter::WriteData(TComponent* instance) {
@@ -68,13 +67,10 @@ void TWriter::WriteData(TComponent* instance) {
   WriteProperties(instance);
   WriteListEnd();
   if (!FIgnoreChildren) {
-    TComponent* oldRoot = FRoot;
-    TComponent* oldLookupRoot = FLookupRoot;
+    TValueRestorer<TComponent*> rootRestorer(FRoot);
     // An inline child (an embedded frame) names its own children.
     if (instance != FRoot && instance->ComponentState().Contains(csInline)) FRoot = instance;
     instance->GetChildren([this](TComponent* child) { WriteComponent(child); }, FRoot);
-    FRoot = oldRoot;
-    FLookupRoot = oldLookupRoot;
   }
   WriteListEnd();
 }
@@ -230,42 +226,29 @@ void TWriter::WriteObjectProp(TPersistent* instance, PPropInfo prop) {
   auto* nested = dynamic_cast<TPersistent*>(value);
   if (!nested) return;
   // Nested persistent objects write their properties as dotted names.
-  String oldPath = FPropPath;
-  TPersistent* oldAncestor = FAncestor;
+  TValueRestorer<String> pathRestorer(FPropPath);
+  TValueRestorer<TPersistent*> ancestorRestorer(FAncestor);
+  TPersistent* outer = FAncestor;
   FAncestor = nullptr;
-  if (oldAncestor && oldAncestor->ClassType() == instance->ClassType())
-    FAncestor = dynamic_cast<TPersistent*>(GetObjectProp(oldAncestor, prop));
+  if (outer && outer->ClassType() == instance->ClassType())
+    FAncestor = dynamic_cast<TPersistent*>(GetObjectProp(outer, prop));
   FPropPath += prop->Name + ".";
-  try {
-    WriteProperties(nested);
-  } catch (...) {
-    FPropPath = oldPath;
-    FAncestor = oldAncestor;
-    throw;
-  }
-  FPropPath = oldPath;
-  FAncestor = oldAncestor;
+  WriteProperties(nested);
 }
 
 void TWriter::WriteCollection(TCollection* collection) {
   WriteValue(vaCollection);
-  String oldPath = FPropPath;
-  TPersistent* oldAncestor = FAncestor;
-  FPropPath.clear();
-  FAncestor = nullptr;
-  try {
+  {
+    TValueRestorer<String> pathRestorer(FPropPath);
+    TValueRestorer<TPersistent*> ancestorRestorer(FAncestor);
+    FPropPath.clear();
+    FAncestor = nullptr;
     for (Integer i = 0; i < collection->Count(); ++i) {
       WriteListBegin();
       WriteProperties(collection->Items(i));
       WriteListEnd();
     }
-  } catch (...) {
-    FPropPath = oldPath;
-    FAncestor = oldAncestor;
-    throw;
   }
-  FPropPath = oldPath;
-  FAncestor = oldAncestor;
   WriteListEnd();
 }
 
