@@ -1,0 +1,8 @@
+#include "platform/ui/stdctrls/StdRegister.h"
+
+// Each unit registers its own classes; one line per unit.
+void RegisterStandardControls() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+}

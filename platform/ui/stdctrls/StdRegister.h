@@ -1,0 +1,4 @@
+// Registration of every standard control class for streaming by name.
+#pragma once
+
+void RegisterStandardControls();
