@@ -1,0 +1,308 @@
+#include "platform/ui/ImgList.h"
+
+#include <algorithm>
+
+#include "platform/rtl/ClassBuilder.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/StdTypes.h"
+#include "platform/rtl/Streams.h"
+#include "platform/ui/HintWindow.h"
+#include "platform/ui/WinApi.h"
+
+DEFINE_TYPEINFO(TypeInfo_TDrawingStyle, MakeEnumType("TDrawingStyle", {"dsFocus", "dsSelected", "dsNormal", "dsTransparent"}))
+DEFINE_TYPEINFO(TypeInfo_TImageType, MakeEnumType("TImageType", {"itImage", "itMask"}))
+
+IMPLEMENT_CLASS(TCustomImageList) {}
+IMPLEMENT_CLASS(TDragImageList) {}
+IMPLEMENT_CLASS(TImageList) {
+  b.Prop<&TCustomImageList::AllocBy, &TCustomImageList::SetAllocBy>("AllocBy", TypeInfo_Integer).Default(4);
+  b.Prop<&TCustomImageList::BlendColor, &TCustomImageList::SetBlendColor>("BlendColor", TypeInfo_TColor).Default(clNone);
+  b.Prop<&TCustomImageList::BkColor, &TCustomImageList::SetBkColor>("BkColor", TypeInfo_TColor).Default(clNone);
+  b.Prop<&TCustomImageList::DrawingStyle, &TCustomImageList::SetDrawingStyle>("DrawingStyle", TypeInfo_TDrawingStyle).Default(dsNormal);
+  b.Prop<&TCustomImageList::Height, &TCustomImageList::SetHeight>("Height", TypeInfo_Integer).Default(16);
+  b.Prop<&TCustomImageList::ImageType, &TCustomImageList::SetImageType>("ImageType", TypeInfo_TImageType).Default(itImage);
+  b.Prop<&TCustomImageList::Masked, &TCustomImageList::SetMasked>("Masked", TypeInfo_Boolean).Default(true);
+  b.Prop<&TCustomImageList::ShareImages, &TCustomImageList::SetShareImages>("ShareImages", TypeInfo_Boolean).Default(false);
+  b.Prop<&TCustomImageList::Width, &TCustomImageList::SetWidth>("Width", TypeInfo_Integer).Default(16);
+  b.Prop<&TCustomImageList::OnChange, &TCustomImageList::OnChange>("OnChange", TypeInfo_TNotifyEvent);
+}
+
+TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
+TCustomImageList::TCustomImageList(Integer width, Integer height) : TComponent(nullptr), FWidth(width), FHeight(height) {}
+TCustomImageList::~TCustomImageList() = default;
+
+void TCustomImageList::Assign(TPersistent* source) {
+  if (auto* s = dynamic_cast<TCustomImageList*>(source)) {
+    FWidth = s->FWidth;
+    FHeight = s->FHeight;
+    FBkColor = s->FBkColor;
+    FBlendColor = s->FBlendColor;
+    FDrawingStyle = s->FDrawingStyle;
+    FImageType = s->FImageType;
+    FMasked = s->FMasked;
+    FImages.clear();
+    for (auto& i : s->FImages) {
+      auto b = std::make_unique<TBitmap>();
+      b->Assign(i.get());
+      FImages.push_back(std::move(b));
+    }
+    FRawData = s->FRawData;
+    Change();
+    return;
+  }
+  TComponent::Assign(source);
+}
+
+void TCustomImageList::Change() {
+  OnChange(this);
+  for (auto& f : ChangeLinks) f();
+}
+
+void TCustomImageList::SetWidth(Integer v) {
+  if (v == FWidth || v <= 0) return;
+  FWidth = v;
+  Clear();
+}
+
+void TCustomImageList::SetHeight(Integer v) {
+  if (v == FHeight || v <= 0) return;
+  FHeight = v;
+  Clear();
+}
+
+// Cuts the strip into Width-wide images; a narrower last piece is dropped.
+Integer TCustomImageList::Add(TBitmap* image, TBitmap* mask) {
+  if (!image || image->Empty()) return -1;
+  Integer first = Count();
+  Integer n = std::max(1, image->Width() / FWidth);
+  for (Integer i = 0; i < n; ++i) {
+    TRect r = Bounds(i * FWidth, 0, FWidth, FHeight);
+    std::unique_ptr<TBitmap> part = image->CopyPart(r);
+    if (mask && !mask->Empty()) {
+      std::unique_ptr<TBitmap> m = mask->CopyPart(r);
+      part->ApplyMask(m.get());
+    }
+    FImages.push_back(std::move(part));
+  }
+  FRawData.clear();
+  Change();
+  return first;
+}
+
+Integer TCustomImageList::AddMasked(TBitmap* image, TColor maskColor) {
+  if (!image || image->Empty()) return -1;
+  TColor c = maskColor == clDefault ? image->Pixel(0, image->Height() - 1) : ColorToRGB(maskColor);
+  Integer first = Count();
+  Integer n = std::max(1, image->Width() / FWidth);
+  for (Integer i = 0; i < n; ++i) {
+    std::unique_ptr<TBitmap> part = image->CopyPart(Bounds(i * FWidth, 0, FWidth, FHeight));
+    if (FMasked) part->MaskColor(c);
+    FImages.push_back(std::move(part));
+  }
+  FRawData.clear();
+  Change();
+  return first;
+}
+
+Integer TCustomImageList::AddIcon(TIcon* icon) {
+  if (!icon || icon->Empty()) return -1;
+  auto b = std::make_unique<TBitmap>(FWidth, FHeight);
+  b->MaskColor(clBlack);
+  b->Canvas()->StretchDraw(Rect(0, 0, FWidth, FHeight), icon);
+  b->Dormant();
+  FImages.push_back(std::move(b));
+  Change();
+  return Count() - 1;
+}
+
+void TCustomImageList::Insert(Integer index, TBitmap* image, TBitmap* mask) {
+  Integer before = Count();
+  Add(image, mask);
+  Integer added = Count() - before;
+  index = std::clamp(index, 0, before);
+  std::rotate(FImages.begin() + index, FImages.begin() + before, FImages.begin() + before + added);
+  Change();
+}
+
+void TCustomImageList::Replace(Integer index, TBitmap* image, TBitmap* mask) {
+  if (index < 0 || index >= Count()) throw EInvalidOperation("Invalid image list index");
+  std::unique_ptr<TBitmap> part = image->CopyPart(Rect(0, 0, FWidth, FHeight));
+  if (mask) {
+    std::unique_ptr<TBitmap> m = mask->CopyPart(Rect(0, 0, FWidth, FHeight));
+    part->ApplyMask(m.get());
+  }
+  FImages[index] = std::move(part);
+  Change();
+}
+
+void TCustomImageList::Delete(Integer index) {
+  if (index < 0 || index >= Count()) throw EInvalidOperation("Invalid image list index");
+  FImages.erase(FImages.begin() + index);
+  Change();
+}
+
+void TCustomImageList::Move(Integer cur, Integer to) {
+  if (cur < 0 || cur >= Count() || to < 0 || to >= Count() || cur == to) return;
+  auto img = std::move(FImages[cur]);
+  FImages.erase(FImages.begin() + cur);
+  FImages.insert(FImages.begin() + to, std::move(img));
+  Change();
+}
+
+void TCustomImageList::Clear() {
+  FImages.clear();
+  FRawData.clear();
+  Change();
+}
+
+bool TCustomImageList::GetBitmap(Integer index, TBitmap* image) {
+  if (index < 0 || index >= Count() || !image) return false;
+  image->Assign(FImages[index].get());
+  return true;
+}
+
+void TCustomImageList::GetIcon(Integer index, TIcon* icon) {
+  if (index < 0 || index >= Count() || !icon) return;
+  icon->Assign(FImages[index].get());
+}
+
+bool TCustomImageList::GetResource(const String& name, Integer width, TColor maskColor) {
+  TBitmap b;
+  try {
+    b.LoadFromResourceName(name);
+  } catch (const Exception&) {
+    return false;
+  }
+  if (width > 0) {
+    FWidth = width;
+    FHeight = b.Height();
+  }
+  FImages.clear();
+  AddMasked(&b, maskColor);
+  return true;
+}
+
+void TCustomImageList::Draw(TCanvas* canvas, Integer x, Integer y, Integer index, bool enabled) {
+  if (index < 0 || index >= Count() || !canvas) return;
+  TBitmap* img = FImages[index].get();
+  if (enabled)
+    canvas->Draw(x, y, img);
+  else
+    img->DrawDisabled(canvas, x, y);
+}
+
+void TCustomImageList::DrawOverlay(TCanvas* canvas, Integer x, Integer y, Integer imageIndex, Integer overlay, bool enabled) {
+  Draw(canvas, x, y, imageIndex, enabled);
+  Draw(canvas, x, y, overlay, enabled);
+}
+
+// The image list of a form file is a block of the platform's own image-list
+// format. It is kept and written back unchanged; images added in code are
+// written as a strip bitmap this layer reads back.
+void TCustomImageList::ReadData(TStream& stream) {
+  Int64 n = stream.Size() - stream.Position();
+  FRawData.resize(static_cast<std::size_t>(n));
+  if (n) stream.ReadBuffer(FRawData.data(), n);
+  FImages.clear();
+  // Our own strip format: "KXIL", count, then one bitmap per image.
+  if (FRawData.size() >= 8 && std::equal(FRawData.begin(), FRawData.begin() + 4, "KXIL")) {
+    TMemoryStream ms;
+    ms.WriteBuffer(FRawData.data() + 4, static_cast<Int64>(FRawData.size() - 4));
+    ms.SetPosition(0);
+    Integer count = 0;
+    ms.ReadBuffer(&count, 4);
+    for (Integer i = 0; i < count; ++i) {
+      Integer size = 0;
+      ms.ReadBuffer(&size, 4);
+      TMemoryStream part;
+      part.CopyFrom(ms, size);
+      part.SetPosition(0);
+      auto b = std::make_unique<TBitmap>();
+      b->LoadFromStream(part);
+      FImages.push_back(std::move(b));
+    }
+    FRawData.clear();
+  }
+}
+
+void TCustomImageList::WriteData(TStream& stream) {
+  if (!FRawData.empty()) {
+    stream.WriteBuffer(FRawData.data(), static_cast<Int64>(FRawData.size()));
+    return;
+  }
+  stream.WriteBuffer("KXIL", 4);
+  Integer count = Count();
+  stream.WriteBuffer(&count, 4);
+  for (auto& img : FImages) {
+    TMemoryStream part;
+    img->SaveToStream(part);
+    Integer size = static_cast<Integer>(part.Size());
+    stream.WriteBuffer(&size, 4);
+    stream.WriteBuffer(part.Memory(), size);
+  }
+}
+
+void TCustomImageList::DefineProperties(TFiler* filer) {
+  TComponent::DefineProperties(filer);
+  filer->DefineBinaryProperty(
+      "Bitmap", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); },
+      Count() > 0 || !FRawData.empty());
+}
+
+// ---- Drag images -----------------------------------------------------------------------------------
+class TDragImageWindow : public TPopupToolWindow {
+ public:
+  explicit TDragImageWindow(TComponent* owner) : TPopupToolWindow(owner) { SetMouseThrough(true); }
+};
+
+TDragImageList::TDragImageList(TComponent* owner) : TCustomImageList(owner) {}
+TDragImageList::~TDragImageList() { delete FWindow; }
+
+bool TDragImageList::SetDragImage(Integer index, Integer hotSpotX, Integer hotSpotY) {
+  if (index < 0 || index >= Count()) return false;
+  FDragIndex = index;
+  FHotSpot = {hotSpotX, hotSpotY};
+  return true;
+}
+
+bool TDragImageList::BeginDrag(HWND, Integer x, Integer y) {
+  if (FDragIndex < 0 || FDragIndex >= Count()) return false;
+  if (!FWindow) FWindow = new TDragImageWindow(nullptr);
+  FWindow->Picture()->Bitmap()->Assign(FImages[FDragIndex].get());
+  FDragging = true;
+  return DragMove(x, y);
+}
+
+bool TDragImageList::DragMove(Integer x, Integer y) {
+  if (!FDragging || !FWindow) return false;
+  FWindow->ShowAt(Bounds(x - FHotSpot.X, y - FHotSpot.Y, FWidth, FHeight));
+  return true;
+}
+
+bool TDragImageList::EndDrag() {
+  if (!FDragging) return false;
+  FDragging = false;
+  if (FWindow) FWindow->HideWindow();
+  return true;
+}
+
+bool TDragImageList::ShowDragImage() {
+  if (!FDragging || !FWindow) return false;
+  FWindow->SetVisible(true);
+  return true;
+}
+
+bool TDragImageList::HideDragImage() {
+  if (!FWindow) return false;
+  FWindow->SetVisible(false);
+  return true;
+}
+
+HWND TDragImageList::DragWindow() const { return FWindow && FWindow->Visible() ? FWindow->WindowHandle() : 0; }
+
+void RegisterImgListClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterClasses({TImageList::StaticClass()});
+}

@@ -1,0 +1,81 @@
+// The boundary between the controls and the widget set: what a windowed
+// control asks of its window. Internal to the UI layer; the widget set in
+// qt/ implements it. No Qt type appears here.
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/Controls.h"
+
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
+
+namespace ws {
+
+struct TWindow;
+
+// Creates the window of a control: a child of parent (0: a top-level window).
+TWindow* CreateWindow(TWinControl* control, const TCreateParams& params, HWND parent);
+void DestroyWindow(TWindow* window);
+HWND Handle(const TWindow* window);
+TWindow* FromHandle(HWND handle);
+// Bounds in the parent window's client coordinates (screen for top-level).
+void SetGeometry(TWindow* window, const TRect& bounds);
+void GetStyle(const TWindow* window, Cardinal& style, Cardinal& exStyle);
+// Changes the style bits and the frame (the control is told).
+void SetStyle(TWindow* window, Cardinal style, Cardinal exStyle);
+// The window's scroll bar: range, visible page and position.
+void SetScrollInfo(TWindow* window, bool vertical, Integer range, Integer page, Integer position);
+void SetVisible(TWindow* window, bool visible);
+void SetEnabled(TWindow* window, bool enabled);
+void SetText(TWindow* window, const String& text);
+// The native widget's text, or false when the window keeps none.
+bool GetText(TWindow* window, String& text);
+void SetCursor(TWindow* window, TCursor cursor);
+void SetZOrder(TWindow* window, bool top);
+// Moves the window just above (in paint order) the sibling.
+void StackUnder(TWindow* window, TWindow* sibling);
+void SetAppearance(TWindow* window, TFont* font, TColor color);
+void Invalidate(TWindow* window, const TRect* clientRect);
+void Update(TWindow* window);
+void SetFocus(TWindow* window);
+bool HasFocus(TWindow* window);
+void Activate(TWindow* window);
+bool IsActive(TWindow* window);
+// Paints the window and its children into dc at (x, y).
+void PaintTo(TWindow* window, HDC dc, Integer x, Integer y);
+// Modal state of a top-level window (blocks input to the other windows).
+void SetModal(TWindow* window, bool modal);
+void SetOpacity(TWindow* window, Byte alpha);
+// The main menu bar of a form window (nullptr removes it).
+void SetMenuBar(TWindow* window, TMainMenu* menu);
+void MenuBarChanged(TWindow* window);
+// Shows a popup menu at a screen point until the user picks an item or
+// dismisses it; returns the item picked.
+TMenuItem* TrackPopupMenu(TPopupMenu* menu, Integer x, Integer y);
+
+// ---- Message loop ---------------------------------------------------------------------------
+// Makes sure the widget set's application object exists.
+void EnsureApplication();
+// Handles all waiting events.
+void ProcessMessages();
+// Waits for at least one event and handles it.
+void WaitAndHandleMessage();
+// Wakes a waiting loop (after Terminate or a modal result).
+void WakeUp();
+// True when no person can answer (offscreen platform or tests).
+bool IsHeadless();
+String ExecutablePath();
+Integer ScreenWidth();
+Integer ScreenHeight();
+TRect WorkArea();
+std::vector<String> FontFamilies();
+void SetGlobalCursor(TCursor cursor);
+// A real message box (interactive sessions only); returns an ID_ value.
+Integer ShowMessageBox(const String& text, const String& caption, Cardinal flags);
+// Runs the event loop until done() is true; false when timeoutMs passed
+// first (negative: no limit).
+bool RunLoopUntil(const std::function<bool()>& done, Integer timeoutMs);
+
+}  // namespace ws

@@ -1,0 +1,70 @@
+#include "TestControls.h"
+
+#include "platform/rtl/ClassBuilder.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/StdTypes.h"
+
+namespace {
+template <class T>
+void DescribeControl(TClassBuilder<T>& b) {
+  b.template Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
+  b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(TAnchors{akLeft, akTop});
+  b.template Prop<&TControl::Caption, &TControl::SetCaption>("Caption", TypeInfo_TCaption);
+  b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor).template StoredBy<&TControl::IsColorStored>().Default(clBtnFace);
+  b.template Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(false);
+  b.template Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
+  b.template Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent);
+}
+}  // namespace
+
+IMPLEMENT_CLASS(TTestPanel) {
+  DescribeControl(b);
+  b.Prop<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TypeInfo_TTabOrder).Default(-1);
+}
+IMPLEMENT_CLASS(TTestGraphic) { DescribeControl(b); }
+IMPLEMENT_CLASS(TTestEdit) {
+  b.Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(TAnchors{akLeft, akTop});
+  b.Prop<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TypeInfo_TTabOrder).Default(-1);
+  b.Prop<&TControl::Caption, &TControl::SetCaption>("Text", TypeInfo_TCaption);
+}
+
+TTestPanel::TTestPanel(TComponent* owner) : TCustomControl(owner) {
+  SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks});
+  SetBounds(0, 0, 185, 41);
+  SetParentColor(false);
+  SetColor(clBtnFace);
+}
+
+void TTestPanel::Paint() {
+  ++Paints;
+  Canvas()->Brush()->SetColor(Color());
+  Canvas()->FillRect(GetClientRect());
+}
+
+void TTestPanel::Dispatch(TMessage& m) {
+  Seen.push_back(m.Msg);
+  TCustomControl::Dispatch(m);
+}
+
+TTestGraphic::TTestGraphic(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 40, 20); }
+
+void TTestGraphic::Paint() {
+  ++Paints;
+  Canvas()->Brush()->SetColor(FillColor);
+  Canvas()->FillRect(GetClientRect());
+}
+
+TTestEdit::TTestEdit(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 121, 21);
+  SetTabStop(true);
+}
+
+void TTestEdit::CreateParams(TCreateParams& params) {
+  TWinControl::CreateParams(params);
+  params.WinClassName = "EDIT";
+}
+
+void RegisterTestControls() {
+  RegisterFormsClasses();
+  RegisterClasses({TTestPanel::StaticClass(), TTestGraphic::StaticClass(), TTestEdit::StaticClass()});
+}
