@@ -1,5 +1,6 @@
 #include "platform/db/DBRegister.h"
 
+#include "platform/db/ADODB.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -7,4 +8,5 @@
 void RegisterDBClasses() {
   RegisterFieldClasses();
   RegisterClass(TDataSource::StaticClass());
+  RegisterADOClasses();
 }

@@ -438,11 +438,22 @@ void TDataSet::RefreshLookupLists() {
 
 // ---- Record store and view -----------------------------------------------------------
 
-void TDataSet::AddFetchedRecord(std::vector<TVariant> values) {
+TRecordData* TDataSet::AddFetchedRecord(std::vector<TVariant> values) {
   auto r = std::make_unique<TRecordData>();
   r->Id = FNextRecordId++;
   r->Values = std::move(values);
+  const std::size_t width = std::size_t(FDataSlotCount + FCalcFieldCount);
+  if (Active() && r->Values.size() < width) r->Values.resize(width, TVariant::Null());
   FRecords.push_back(std::move(r));
+  return FRecords.back().get();
+}
+
+void TDataSet::DropRecord(TRecordData* record) {
+  FView.erase(std::remove(FView.begin(), FView.end(), record), FView.end());
+  FWindow.erase(std::remove(FWindow.begin(), FWindow.end(), record), FWindow.end());
+  auto it = std::find_if(FRecords.begin(), FRecords.end(),
+                         [record](const std::unique_ptr<TRecordData>& r) { return r.get() == record; });
+  if (it != FRecords.end()) FRecords.erase(it);
 }
 
 void TDataSet::ClearRecords() {
@@ -534,7 +545,7 @@ void TDataSet::RebuildView() {
   FView.reserve(FRecords.size());
   bool filter = FFiltered && HasFilterCondition();
   for (auto& r : FRecords)
-    if (RecordInRange(*r) && (!filter || PassesFilter(*r))) FView.push_back(r.get());
+    if (r->Status != usDeleted && RecordInRange(*r) && (!filter || PassesFilter(*r))) FView.push_back(r.get());
   if (!FSortFields.empty()) SortView();
 }
 

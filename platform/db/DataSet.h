@@ -238,7 +238,9 @@ class TDataSet : public TComponent {
 
   // ---- Record store
   // Appends a record of fetched values (one per field definition).
-  void AddFetchedRecord(std::vector<TVariant> values);
+  TRecordData* AddFetchedRecord(std::vector<TVariant> values);
+  // Removes a record from the store (and the view) without applying anything.
+  void DropRecord(TRecordData* record);
   void ClearRecords();
   void ReserveRecords(std::size_t count) { FRecords.reserve(count); }
   const std::vector<std::unique_ptr<TRecordData>>& Records() const { return FRecords; }

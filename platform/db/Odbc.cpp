@@ -244,6 +244,18 @@ void TODBCConnection::SetIsolation(Integer odbcIsolation) {
   if (!SQL_SUCCEEDED(r)) ThrowDiag(SQL_HANDLE_DBC, FHandle, "SQLSetConnectAttr");
 }
 
+void TODBCConnection::SetCurrentCatalog(const String& catalog) {
+  WideString w = W(catalog);
+  SQLRETURN r = SQLSetConnectAttrW(FHandle, SQL_ATTR_CURRENT_CATALOG, WP(w),
+                                   SQLINTEGER(w.size() * sizeof(SQLWCHAR)));
+  if (!SQL_SUCCEEDED(r)) ThrowDiag(SQL_HANDLE_DBC, FHandle, "SQLSetConnectAttr");
+}
+
+void TODBCConnection::SetReadOnly(bool value) {
+  SQLSetConnectAttrW(FHandle, SQL_ATTR_ACCESS_MODE,
+                     reinterpret_cast<SQLPOINTER>(value ? SQL_MODE_READ_ONLY : SQL_MODE_READ_WRITE), 0);
+}
+
 // ---- Statement --------------------------------------------------------------
 
 // The storage a bound parameter points at; it lives until the statement

@@ -154,6 +154,9 @@ class TODBCConnection {
   void Rollback();
   // One of the ODBC transaction isolation bits (1, 2, 4, 8); 0 keeps the driver's.
   void SetIsolation(Integer odbcIsolation);
+  // The database (catalog) that statements use.
+  void SetCurrentCatalog(const String& catalog);
+  void SetReadOnly(bool value);
 
  private:
   void* FHandle = nullptr;
