@@ -56,19 +56,17 @@ String CommandSQLFor(TCommandType type, const String& text, TParameters& paramet
     case cmdTableDirect:
       return "select * from " + text;
     case cmdStoredProc: {
+      // "{call name(?, ...)}": a function's value comes back as the first
+      // column of the call's result (drivers answer "{? = call ...}"
+      // unevenly), and fills the return-value parameter.
       String args;
-      String head = "{call ";
       for (Integer i = 0; i < parameters.Count(); ++i) {
         TParameter* p = parameters[i];
-        if (p->Direction() == pdReturnValue) {
-          head = "{? = call ";
-          markers.insert(markers.begin(), p->Name());
-          continue;
-        }
+        if (p->Direction() == pdReturnValue) continue;
         args += args.empty() ? "?" : ", ?";
         markers.push_back(p->Name());
       }
-      return head + text + "(" + args + ")}";
+      return "{call " + text + "(" + args + ")}";
     }
     default:
       if (!paramCheck) {
@@ -109,6 +107,13 @@ Integer RunCommand(TADOConnection& connection, const String& sql, TParameters& p
   st.SetQueryTimeout(timeout);
   st.Execute(sql, params.empty() ? nullptr : &params);
   Integer rows = static_cast<Integer>(std::max<Int64>(0, st.RowsAffected()));
+  // A function's value: the first column of the call's first row.
+  for (Integer i = 0; i < parameters.Count(); ++i) {
+    TParameter* p = parameters[i];
+    if (p->Direction() != pdReturnValue) continue;
+    if (st.HasResultSet() && st.Fetch()) p->SetValue(ODBCToVariant(p->DataType(), st.Value(0)));
+    break;
+  }
   st.Close();
   ReadOutputs(parameters, markers, params, positional);
   return rows;
