@@ -66,6 +66,8 @@ struct TWindow {
   std::function<bool(String&)> GetTextFn;
   std::function<void(const String&)> SetTextFn;
   bool ClickFocus = false;
+  // Class-specific default handling (edit messages of an edit window ...).
+  std::function<bool(TMessage&)> NativeProc;
   LRESULT DlgCode = 0;
 };
 

@@ -421,7 +421,7 @@ std::map<String, TNativeFactory>& NativeClasses() {
     m["EDIT"] = [](QWidget* parent, ws::TWindow* w) -> QWidget* {
       auto* e = new KxNative<QLineEdit>(parent);
       e->Win = w;
-      e->setFrame(false);
+      e->setFrame(true);
       QPointer<QLineEdit> guard(e);
       w->GetTextFn = [guard](String& t) {
         if (!guard) return false;
@@ -433,6 +433,34 @@ std::map<String, TNativeFactory>& NativeClasses() {
       };
       w->ClickFocus = true;
       w->DlgCode = DLGC_WANTCHARS | DLGC_WANTARROWS;
+      w->NativeProc = [guard](TMessage& m) {
+        if (!guard) return false;
+        switch (m.Msg) {
+          case WM_CUT: guard->cut(); return true;
+          case WM_COPY: guard->copy(); return true;
+          case WM_PASTE: guard->paste(); return true;
+          case WM_CLEAR: guard->del(); return true;
+          case WM_UNDO: guard->undo(); return true;
+          case 0x00C6: m.Result = guard->isUndoAvailable() ? 1 : 0; return true;  // EM_CANUNDO
+          case 0x00B0: {                                                          // EM_GETSEL
+            int start = guard->hasSelectedText() ? guard->selectionStart() : guard->cursorPosition();
+            int end = start + static_cast<int>(guard->selectedText().size());
+            m.Result = static_cast<LRESULT>((start & 0xFFFF) | ((end & 0xFFFF) << 16));
+            return true;
+          }
+          case 0x00B1: {  // EM_SETSEL: (0, -1) selects all
+            if (m.LParam == -1) {
+              guard->selectAll();
+            } else {
+              int a = static_cast<int>(m.WParam), b = static_cast<int>(m.LParam);
+              guard->setSelection(a, b - a);
+            }
+            return true;
+          }
+          case 0x00CF: guard->setReadOnly(m.WParam != 0); return true;  // EM_SETREADONLY
+          default: return false;
+        }
+      };
       HWND h = w->Handle;
       QObject::connect(e, &QLineEdit::textChanged, [h] {
         if (ws::TWindow* win = ws::Lookup(h)) {
@@ -1248,6 +1276,7 @@ LRESULT DefWindowProc(HWND handle, TMessage& m) {
       break;
     }
   }
+  if (w->NativeProc && w->NativeProc(m)) return m.Result;
   switch (m.Msg) {
     case WM_NCHITTEST: return DefaultHitTest(w, LParamToPoint(m.LParam));
     case WM_NCLBUTTONDOWN: {
