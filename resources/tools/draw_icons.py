@@ -253,8 +253,10 @@ class Icon:
             self.art(x, y, [".....", ".....", "..#..", ".....", "....."], {"#": INK})
 
     def drop_button(self, x0, y0, x1, y1):
-        self.raised(x0, y0, x1, y1)
-        self.tri_down((x0 + x1) // 2, (y0 + y1) // 2 - 1, INK, 3)
+        """The drop-down button inside a combo's field: a face with a down arrow."""
+        self.fill(x0, y0, x1, y1, FACE)
+        self.vline(x0, y0, y1, GREY)
+        self.tri_down((x0 + x1 + 1) // 2, (y0 + y1) // 2 - 1, INK, 3)
 
     def caret(self, x, y0, y1, c=INK):
         self.vline(x, y0, y1, c)
@@ -624,12 +626,12 @@ def scroll_box(c):
 
 @icon("TCHECKLISTBOX")
 def check_list_box(c):
-    c.field(1, 1, 22, 22)
-    for k, y in enumerate((3, 10, 16)):
-        c.box(3, y, 8, y + 5, WHITE)
+    c.field(1, 0, 22, 23)
+    for k, y in enumerate((2, 9, 16)):
+        c.box(3, y, 9, y + 6, WHITE)
         if k != 1:
-            c.art(4, y + 1, ["...#", "#.##", "##.#", ".#.."][:4], {"#": INK})
-        c.text_lines(11, 20, [y + 3], INK, k)
+            c.art(4, y + 1, ["....#", "#..##", "##.#.", ".##..", "..#.."], {"#": INK})
+        c.text_lines(12, 20, [y + 3], INK, k)
 
 
 @icon("TSPLITTER")
@@ -700,17 +702,17 @@ def labeled_edit(c):
 
 @icon("TCOLORBOX")
 def color_box(c):
-    c.field(1, 6, 22, 17)
-    c.box(3, 8, 8, 15, RED)
-    c.text_lines(10, 13, [11])
-    c.drop_button(15, 7, 21, 16)
-    c.fill(1, 1, 6, 3, BLUE)
-    c.fill(7, 1, 12, 3, GREEN)
-    c.fill(13, 1, 18, 3, YEL)
-    c.fill(1, 20, 6, 22, ORANGE)
-    c.fill(7, 20, 12, 22, TEAL)
-    c.fill(13, 20, 18, 22, PURPLE)
-    c.px(1, 22, ORANGE)
+    c.field(1, 1, 22, 9)
+    c.box(3, 3, 9, 7, RED)
+    c.text_lines(11, 13, [5])
+    c.drop_button(15, 2, 21, 8)
+    c.box(1, 9, 16, 22, WHITE)
+    for k, col in enumerate((GREEN, BLUE, YEL)):
+        y = 11 + k * 4
+        if k == 1:
+            c.fill(2, y - 1, 15, y + 3, SEL)
+        c.box(3, y, 8, y + 2, col)
+        c.text_lines(10, 13, [y + 1], WHITE if k == 1 else INK)
 
 
 # ---- Win32
@@ -1224,26 +1226,37 @@ def db_grid(c):
 
 @icon("TDBNAVIGATOR")
 def db_navigator(c):
-    c.box(1, 4, 22, 12, FACE)
-    for x in range(1, 22, 5):
-        c.raised(x, 4, min(x + 5, 22), 12)
-    c.vline(3, 6, 10, INK)
-    c.tri_left(4, 8, INK, 3)
-    c.tri_left(8, 8, INK, 3)
-    c.tri_right(13, 8, INK, 3)
-    c.tri_right(17, 8, INK, 3)
-    c.vline(20, 6, 10, INK)
-    c.raised(1, 13, 6, 21)
-    c.raised(6, 13, 11, 21)
-    c.text(2, 15, "+", INK)
-    c.text(7, 15, "-", INK)
+    # prior and next over insert and delete
+    c.raised(1, 2, 11, 11)
+    c.raised(11, 2, 22, 11)
+    c.tri_left(4, 6, INK, 4)
+    c.tri_right(15, 6, INK, 4)
+    c.raised(1, 12, 7, 21)
+    c.raised(7, 12, 13, 21)
+    c.hline(3, 5, 16, INK)
+    c.vline(4, 15, 17, INK)
+    c.hline(9, 11, 16, INK)
     c.db_badge()
 
 
 @icon("TDBTEXT")
 def db_text(c):
-    big_a(c, 2, 6)
-    c.text_lines(11, 14, [14])
+    c.art(1, 3, [
+        ".....##.....",
+        ".....##.....",
+        "....####....",
+        "....####....",
+        "...##..##...",
+        "...##..##...",
+        "...##..##...",
+        "..##....##..",
+        "..########..",
+        "..########..",
+        ".##......##.",
+        ".##......##.",
+        "##........##",
+        "##........##",
+    ], {"#": INK})
     c.db_badge()
 
 
@@ -1297,38 +1310,30 @@ def db_radio_group_base(c):
     c.text_lines(11, 12, [16])
 
 
-def lookup_arrow(c, x, y):
-    """A curved pointer into a list: the lookup mark."""
+def key(c, x, y):
+    """The lookup mark: a small golden key."""
     c.art(x, y, [
-        "..###..",
-        ".#...#.",
-        "#.....#",
-        "#....#.",
-        "#.....",
-        "#.#...",
-        "###...",
-        "####..",
-    ], {"#": RED})
+        ".###.......",
+        "#yyy#######",
+        "#y.y#yyyyy#",
+        "#yyy###y#y#",
+        ".###...#.#.",
+    ], {"#": DYEL, "y": YEL})
 
 
 def db_lookup_list_base(c):
     c.field(1, 1, 22, 22)
-    c.text_lines(4, 12, [4, 7])
+    c.text_lines(4, 9, [4, 7])
     c.fill(2, 9, 21, 11, SEL)
     c.text_lines(4, 11, [10], WHITE)
     c.text_lines(4, 11, [14, 17, 20])
-    c.ellipse(14, 2, 20, 8, LYEL, DYEL)
-    c.line(13, 8, 10, 11, DRED)
-    c.tri_left(9, 10, RED, 2)
+    key(c, 10, 3)
 
 
 def db_lookup_combo_base(c):
     db_combo_base(c)
-    c.fill(2, 2, 13, 8, WHITE)
-    c.ellipse(3, 2, 8, 7, LYEL, DYEL)
-    c.line(8, 7, 11, 12, RED)
-    c.px(10, 12, RED)
-    c.px(11, 11, RED)
+    c.fill(2, 2, 14, 8, WHITE)
+    key(c, 3, 3)
 
 
 def db_rich_base(c):
