@@ -1818,11 +1818,7 @@ void TWinControl::WMPaint(TMessage& m) {
 void TWinControl::WMEraseBkgnd(TMessage& m) {
   HDC dc = reinterpret_cast<HDC>(m.WParam);
   if (!dc) return;
-  TCanvas c;
-  c.SetHandle(dc);
-  c.Brush()->SetColor(FColor);
-  c.FillRect(GetClientRect());
-  c.SetHandle(nullptr);
+  FillRectDC(dc, GetClientRect(), FColor);
   m.Result = 1;
 }
 

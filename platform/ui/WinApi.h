@@ -109,6 +109,7 @@ HWND GetForegroundWindow();
 bool SetForegroundWindow(HWND window);
 bool InvalidateRect(HWND window, const TRect* r, bool erase);
 bool UpdateWindow(HWND window);
+// Paints the window and every child window again at once.
 bool RedrawWindow(HWND window);
 // Freezes (false) and unfreezes (true) the painting of a window.
 void SetRedraw(HWND window, bool redraw);
@@ -165,6 +166,8 @@ TPoint GetDCOrigin(HDC dc);
 Integer IntersectClipRect(HDC dc, Integer l, Integer t, Integer r, Integer b);
 Integer ExcludeClipRect(HDC dc, Integer l, Integer t, Integer r, Integer b);
 TRect GetClipBox(HDC dc);
+// Fills a rectangle of the device context with a colour.
+void FillRectDC(HDC dc, const TRect& r, TColor color);
 
 // ---- Timers ---------------------------------------------------------------------------------------
 // WM_TIMER with WParam = id every interval milliseconds.

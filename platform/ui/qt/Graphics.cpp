@@ -173,6 +173,25 @@ void TCanvas::MoveTo(Integer x, Integer y) { FPenPos = {x, y}; }
 void TCanvas::LineTo(Integer x, Integer y) {
   RequiredState();
   Changing();
+  if (!FHandle->OverlayWindow && FPen->GetMode() == pmCopy && FPen->GetWidth() <= 1 && FPen->GetStyle() == psSolid) {
+    // The common case drawn directly: a one-pixel line without its end point.
+    if (QPainter* p = FHandle->P()) {
+      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      p->setRenderHint(QPainter::Antialiasing, false);
+      p->setPen(ToQColor(FPen->GetColor()));
+      Integer dx = x - FPenPos.X, dy = y - FPenPos.Y;
+      Integer steps = std::max(std::abs(dx), std::abs(dy));
+      if (steps > 0) {
+        // The last pixel before the end point, along the line.
+        Integer ex = FPenPos.X + (dx * (steps - 1) + (dx >= 0 ? steps / 2 : -(steps / 2))) / steps;
+        Integer ey = FPenPos.Y + (dy * (steps - 1) + (dy >= 0 ? steps / 2 : -(steps / 2))) / steps;
+        p->drawLine(FPenPos.X, FPenPos.Y, ex, ey);
+      }
+    }
+    FPenPos = {x, y};
+    Changed();
+    return;
+  }
   QPainterPath path;
   // The end point is not drawn, as on the desktop.
   QPointF a(FPenPos.X + 0.5, FPenPos.Y + 0.5), b(x + 0.5, y + 0.5);
@@ -276,6 +295,14 @@ void TCanvas::Pie(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, In
 void TCanvas::FillRect(const TRect& r) {
   RequiredState();
   Changing();
+  if (!FHandle->OverlayWindow && FBrush->GetStyle() == bsSolid && !FBrush->GetBitmap()) {
+    if (QPainter* p = FHandle->P()) {
+      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(FBrush->GetColor()));
+    }
+    Changed();
+    return;
+  }
   QPainterPath path;
   path.addRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
   Emit(this, FHandle, path, false, true);

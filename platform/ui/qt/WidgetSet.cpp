@@ -614,10 +614,13 @@ void SetCursor(TWindow* w, TCursor cursor) {
 
 void SetZOrder(TWindow* w, bool top) {
   if (!w->Widget) return;
-  if (top)
+  // Offscreen top-level windows have no stacking order to change.
+  if (w->Widget->isWindow() && IsHeadless()) {
+  } else if (top) {
     w->Widget->raise();
-  else
+  } else {
     w->Widget->lower();
+  }
   if (w->Overlay) w->Overlay->raise();
   if (TWindow* pw = Lookup(w->Parent)) {
     if (pw->Overlay) pw->Overlay->raise();
@@ -674,7 +677,7 @@ bool HasFocus(TWindow* w) { return w->Widget && w->Widget->hasFocus(); }
 void Activate(TWindow* w) {
   if (!w->Widget) return;
   QWidget* top = w->Widget->window();
-  top->raise();
+  if (!IsHeadless()) top->raise();
   top->activateWindow();
 }
 
@@ -1617,9 +1620,12 @@ bool UpdateWindow(HWND window) {
   return true;
 }
 
+// The window and all its child windows are painted again, now.
 bool RedrawWindow(HWND window) {
   ws::TWindow* w = ws::Lookup(window);
   if (!w || !w->Widget) return false;
+  for (QWidget* c : w->Widget->findChildren<QWidget*>()) c->update();
+  w->Widget->update();
   w->Widget->repaint();
   return true;
 }
@@ -1903,6 +1909,11 @@ TRect GetClipBox(HDC dc) {
     b = QRect(-100000, -100000, 200000, 200000);
   }
   return Bounds(b.x(), b.y(), b.width(), b.height());
+}
+
+void FillRectDC(HDC dc, const TRect& r, TColor color) {
+  if (!dc || dc->OverlayWindow) return;
+  if (QPainter* p = dc->P()) p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
 }
 
 // ---- Timers ----------------------------------------------------------------------------------------------------------

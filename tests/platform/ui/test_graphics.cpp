@@ -179,3 +179,31 @@ TEST_F(UiTest, WindowRegionsShapeTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(UiTest, RedrawWindowPaintsEveryWindowedAndGraphicControl) {
+  auto* panel = new TTestPanel(Form);
+  panel->SetParent(Form);
+  auto* graphic = new TTestGraphic(Form);
+  graphic->SetParent(panel);
+  ShowForm();
+  Integer p0 = panel->Paints, g0 = graphic->Paints;
+  // As on the desktop, repainting the form leaves unchanged child windows
+  // alone; a graphic control is part of its parent's painting.
+  panel->Repaint();
+  EXPECT_EQ(panel->Paints, p0 + 1);
+  EXPECT_EQ(graphic->Paints, g0 + 1);
+  RedrawWindow(Form->Handle());
+  EXPECT_EQ(panel->Paints, p0 + 2);
+  EXPECT_EQ(graphic->Paints, g0 + 2);
+  // Painting into a bitmap runs the same paint messages.
+  TBitmap b(Form->Width(), Form->Height());
+  Integer p1 = panel->Paints, g1 = graphic->Paints;
+  Form->PaintTo(b.Canvas(), 0, 0);
+  EXPECT_EQ(panel->Paints, p1 + 1);
+  EXPECT_EQ(graphic->Paints, g1 + 1);
+  TPoint at = graphic->ClientToParent({1, 1}, Form);
+  TRect ins = Form->NonClientInsets();
+  EXPECT_EQ(b.Pixel(at.X + ins.Left, at.Y + ins.Top), clRed);
+}
+}  // namespace
