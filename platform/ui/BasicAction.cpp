@@ -150,6 +150,9 @@ bool TContainedAction::Update() {
 TCustomAction::TCustomAction(TComponent* owner) : TContainedAction(owner) {}
 
 bool TCustomAction::Execute() {
+  // The state is brought up to date first (a shortcut or a click may come
+  // before the next idle update).
+  Update();
   if (!FEnabled) return false;
   if (FAutoCheck) {
     // Radio groups cannot uncheck by clicking.

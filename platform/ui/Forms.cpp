@@ -1174,6 +1174,9 @@ void TApplication::UpdateVisibleActions() {
     };
     visit(f);
     if (TMainMenu* m = f->Menu()) m->Items()->InitiateAction();
+    // Actions of the form's action lists update too, with or without clients.
+    for (TComponent* c : f->ComponentList())
+      if (auto* al = dynamic_cast<TCustomActionList*>(c)) al->UpdateActions();
   }
 }
 

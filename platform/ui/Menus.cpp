@@ -4,6 +4,7 @@
 
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Reader.h"
 #include "platform/rtl/StdTypes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Forms.h"
@@ -332,6 +333,12 @@ void TMenuItem::SetParentComponent(TComponent* value) {
   } else if (auto* i = dynamic_cast<TMenuItem*>(value)) {
     i->Add(this);
   }
+}
+
+void TMenuItem::ReadState(TReader& reader) {
+  TComponent* p = reader.Parent();
+  if (p && p != this && GetParentComponent() != p) SetParentComponent(p);
+  TComponent::ReadState(reader);
 }
 
 void TMenuItem::GetChildren(const TGetChildProc& proc, TComponent* root) {

@@ -99,6 +99,8 @@ class TMenuItem : public TComponent {
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, Integer order) override;
   void Notification(TComponent* component, TOperation operation) override;
+  // A menu item read from a form file joins the menu or item it is read in.
+  void ReadState(TReader& reader) override;
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDrawItem;  // owner drawing is not used by this layer

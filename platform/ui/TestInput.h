@@ -3,6 +3,8 @@
 // self-check drive controls with these, without a display).
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/Controls.h"
 
 namespace TestInput {
@@ -22,4 +24,6 @@ void KeyPress(TWinControl* control, Word key, TShiftState shift = {}, char16_t c
 void Type(TWinControl* control, const String& text);
 // Processes pending events of the widget set.
 void Flush();
+// Runs the message loop until done() holds; false after timeoutMs.
+bool RunUntil(const std::function<bool()>& done, Integer timeoutMs);
 }  // namespace TestInput

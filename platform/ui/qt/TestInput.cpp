@@ -139,4 +139,6 @@ void Flush() {
   QCoreApplication::processEvents();
 }
 
+bool RunUntil(const std::function<bool()>& done, Integer timeoutMs) { return ws::RunLoopUntil(done, timeoutMs); }
+
 }  // namespace TestInput

@@ -492,9 +492,11 @@ TWindow* CreateWindow(TWinControl* control, const TCreateParams& params, HWND pa
   QWidget* parentWidget = pw ? pw->Widget.data() : nullptr;
   Qt::WindowFlags flags = Qt::Widget;
   if (!parentWidget) {
-    if (params.ExStyle & WS_EX_TOOLWINDOW) {
+    if ((params.ExStyle & WS_EX_TOOLWINDOW) && (params.Style & WS_POPUP) && (params.ExStyle & WS_EX_NOACTIVATE)) {
+      // Hints, rulers and drag images: floating, never activated.
+      flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    } else if (params.ExStyle & WS_EX_TOOLWINDOW) {
       flags = Qt::Tool | Qt::FramelessWindowHint;
-      if (params.Style & WS_POPUP) flags |= Qt::WindowDoesNotAcceptFocus;
     } else if (params.Style & WS_POPUP) {
       flags = Qt::Window | Qt::FramelessWindowHint;
     } else {
@@ -592,7 +594,16 @@ void SetGeometry(TWindow* w, const TRect& b) {
 void SetVisible(TWindow* w, bool visible) {
   if (!w->Widget) return;
   if (w->Widget->isVisibleTo(w->Widget->parentWidget()) == visible && w->Widget->parentWidget()) return;
+  // A window that takes no activation leaves the active window and its
+  // focused control as they are.
+  bool noActivate = visible && w->Widget->isWindow() && (w->ExStyle & WS_EX_NOACTIVATE);
+  QPointer<QWidget> active = noActivate ? QApplication::activeWindow() : nullptr;
+  QPointer<QWidget> focus = noActivate ? QApplication::focusWidget() : nullptr;
   w->Widget->setVisible(visible);
+  if (noActivate && active && QApplication::activeWindow() != active) {
+    active->activateWindow();
+    if (focus) focus->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void SetEnabled(TWindow* w, bool enabled) {
@@ -1454,7 +1465,7 @@ bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer c
   ws::TWindow* w = ws::Lookup(window);
   if (!w || !w->Widget) return false;
   QWidget* widget = w->Widget;
-  if (!(flags & SWP_NOZORDER)) {
+  if (!(flags & SWP_NOZORDER) && !(widget->isWindow() && ws::IsHeadless())) {
     if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST)
       widget->raise();
     else if (insertAfter == HWND_BOTTOM)

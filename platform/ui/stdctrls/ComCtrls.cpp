@@ -8,6 +8,7 @@
 #include "platform/rtl/Reader.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
+#include "platform/ui/WinApi.h"
 #include "platform/ui/stdctrls/ComCtrlsNative.h"
 #include "platform/ui/stdctrls/ComCtrlsPublish.h"
 
@@ -942,4 +943,13 @@ void TPageControl::SetChildOrder(TComponent* child, Integer order) {
 void TPageControl::Notification(TComponent* component, TOperation operation) {
   TCustomTabControl::Notification(component, operation);
   if (operation == opRemove && component == FActivePage) FActivePage = nullptr;
+}
+
+// ---- Registration -----------------------------------------------------------------------------------
+void RegisterComCtrlsClasses() {
+  RegisterImgListClasses();
+  RegisterClasses({TTabControl::StaticClass(), TPageControl::StaticClass(), TTabSheet::StaticClass(),
+                   TTrackBar::StaticClass(), TProgressBar::StaticClass(), TUpDown::StaticClass(),
+                   THotKey::StaticClass(), TAnimate::StaticClass(), TDateTimePicker::StaticClass(),
+                   TMonthCalendar::StaticClass()});
 }

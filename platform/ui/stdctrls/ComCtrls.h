@@ -698,7 +698,6 @@ class TMonthCalendar : public TCommonCalendar {
   explicit TMonthCalendar(TComponent* owner);
   bool MultiSelect() const { return FMultiSelect; }
   void SetMultiSelect(bool v) { FMultiSelect = v; }
-  TNotifyEvent OnClick;
 
  protected:
   void CreateParams(TCreateParams& params) override;

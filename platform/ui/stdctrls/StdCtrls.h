@@ -114,6 +114,25 @@ struct TWinBevel {
                                                                                \
  private:
 
+// Stored rules of the members an action supplies: a member that follows
+// the control's action is not written (the action writes it).
+namespace stdactionlink {
+bool CaptionStored(const TControl* c);
+bool EnabledStored(const TControl* c);
+bool VisibleStored(const TControl* c);
+bool OnClickStored(const TControl* c);
+bool CheckedLinked(const TControl* c, bool checked);
+}  // namespace stdactionlink
+
+#define KX_ACTION_STORED                                                         \
+ public:                                                                        \
+  bool IsCaptionStored() const { return stdactionlink::CaptionStored(this); }   \
+  bool IsEnabledStored() const { return stdactionlink::EnabledStored(this); }   \
+  bool IsVisibleStored() const { return stdactionlink::VisibleStored(this); }   \
+  bool IsOnClickStored() const { return stdactionlink::OnClickStored(this); }   \
+                                                                                \
+ private:
+
 // ---- Labels ---------------------------------------------------------------------------------------
 class TCustomLabel : public TGraphicControl {
   DECLARE_CLASS(TCustomLabel, TGraphicControl)
@@ -328,6 +347,8 @@ class TMemo : public TCustomMemo {
 // ---- Buttons ----------------------------------------------------------------------------------------------
 class TButtonControl : public TWinControl {
   DECLARE_CLASS(TButtonControl, TWinControl)
+  KX_ACTION_STORED
+  KX_WINCONTROL_EXTRAS
  public:
   explicit TButtonControl(TComponent* owner);
   bool WordWrap() const { return FWordWrap; }
@@ -443,18 +464,13 @@ class TItemStrings : public TStringList {
  public:
   explicit TItemStrings(IItemListener* listener) : FListener(listener) {}
   void Put(Integer index, const String& s) override;
-  void Insert(Integer index, const String& s) override;
   void InsertObject(Integer index, const String& s, TObject* object) override;
   void Delete(Integer index) override;
-  void Clear() override;
-  Integer Add(const String& s) override;
   Integer AddObject(const String& s, TObject* object) override;
-  void Exchange(Integer a, Integer b) override;
   std::vector<String> ToVector() const;
 
  protected:
   void Changed() override;
-  void SetUpdateState(bool updating) override;
 
  private:
   IItemListener* FListener;
@@ -654,6 +670,7 @@ class TComboBox : public TCustomComboBox {
 // ---- Scroll bars ------------------------------------------------------------------------------------------
 class TScrollBar : public TWinControl {
   DECLARE_CLASS(TScrollBar, TWinControl)
+  KX_WINCONTROL_EXTRAS
  public:
   explicit TScrollBar(TComponent* owner);
   TScrollBarKind Kind() const { return FKind; }
@@ -695,6 +712,7 @@ class TScrollBar : public TWinControl {
 // ---- Group boxes and static texts -------------------------------------------------------------------
 class TCustomGroupBox : public TCustomControl {
   DECLARE_CLASS(TCustomGroupBox, TCustomControl)
+  KX_WINCONTROL_EXTRAS
  public:
   explicit TCustomGroupBox(TComponent* owner);
   // The caption's rectangle (left 8, top 0, the caption's size).

@@ -35,8 +35,10 @@ void Std(TClassBuilder<T>& b, std::initializer_list<const char*> names) {
       b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(AnchorsDefault);
     else if (Is(n, "BiDiMode"))
       b.template Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).template StoredBy<&TControl::IsBiDiModeStored>();
-    else if (Is(n, "Caption"))
-      b.template Prop<&TControl::Caption, &TControl::SetCaption>("Caption", TypeInfo_TCaption);
+    else if (Is(n, "Caption")) {
+      auto p = b.template Prop<&TControl::Caption, &TControl::SetCaption>("Caption", TypeInfo_TCaption);
+      if constexpr (requires { &T::IsCaptionStored; }) p.template StoredBy<&T::IsCaptionStored>();
+    }
     else if (Is(n, "Constraints"))
       b.template Prop<&TControl::Constraints, &TControl::SetConstraints>("Constraints", ClassTypeInfo<TSizeConstraints>);
     else if (Is(n, "DragCursor"))
@@ -45,8 +47,10 @@ void Std(TClassBuilder<T>& b, std::initializer_list<const char*> names) {
       b.template Prop<&TControl::DragKind, &TControl::SetDragKind>("DragKind", TypeInfo_TDragKind).Default(dkDrag);
     else if (Is(n, "DragMode"))
       b.template Prop<&TControl::DragMode, &TControl::SetDragMode>("DragMode", TypeInfo_TDragMode).Default(dmManual);
-    else if (Is(n, "Enabled"))
-      b.template Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled", TypeInfo_Boolean).Default(true);
+    else if (Is(n, "Enabled")) {
+      auto p = b.template Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled", TypeInfo_Boolean).Default(true);
+      if constexpr (requires { &T::IsEnabledStored; }) p.template StoredBy<&T::IsEnabledStored>();
+    }
     else if (Is(n, "Font"))
       b.template Prop<&TControl::Font, &TControl::SetFont>("Font", ClassTypeInfo<TFont>).template StoredBy<&TControl::IsFontStored>();
     else if (Is(n, "ParentBiDiMode"))
@@ -59,8 +63,10 @@ void Std(TClassBuilder<T>& b, std::initializer_list<const char*> names) {
       b.template Prop<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu", ClassTypeInfo<TPopupMenu>);
     else if (Is(n, "ShowHint"))
       b.template Prop<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint", TypeInfo_Boolean).template StoredBy<&TControl::IsShowHintStored>();
-    else if (Is(n, "Visible"))
-      b.template Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
+    else if (Is(n, "Visible")) {
+      auto p = b.template Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
+      if constexpr (requires { &T::IsVisibleStored; }) p.template StoredBy<&T::IsVisibleStored>();
+    }
     else if (Is(n, "TabOrder"))
       b.template Prop<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TypeInfo_TTabOrder).Default(-1);
     else if (Is(n, "ParentCtl3D"))
@@ -131,8 +137,10 @@ void ParentBackground(TClassBuilder<T>& b, bool defaultValue) {
 template <class T>
 void Events(TClassBuilder<T>& b, std::initializer_list<const char*> names) {
   for (const char* n : names) {
-    if (Is(n, "OnClick"))
-      b.template Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent);
+    if (Is(n, "OnClick")) {
+      auto p = b.template Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent);
+      if constexpr (requires { &T::IsOnClickStored; }) p.template StoredBy<&T::IsOnClickStored>();
+    }
     else if (Is(n, "OnContextPopup"))
       b.template Prop<&TControl::OnContextPopup, &TControl::OnContextPopup>("OnContextPopup", TypeInfo_TContextPopupEvent);
     else if (Is(n, "OnDblClick"))

@@ -45,6 +45,16 @@ enum : Word {
 };
 inline Word NotifyCode(const TMessage& m) { return HiWord(m.WParam); }
 inline WPARAM MakeNotify(Word code) { return static_cast<WPARAM>(code) << 16; }
+// SBN_SCROLL's LParam: the scroll code (a TScrollCode) and the thumb position.
+inline LPARAM MakeScrollNotify(Integer code, Integer position) {
+  return static_cast<LPARAM>(position) * 16 + code;
+}
+template <class TCode>
+void SplitScrollNotify(LPARAM lp, TCode& code, Integer& position) {
+  LPARAM c = ((lp % 16) + 16) % 16;
+  code = static_cast<TCode>(c);
+  position = static_cast<Integer>((lp - c) / 16);
+}
 
 // An owner-drawn item: the native list asks the control to paint item
 // Index into Rect of the device context.
