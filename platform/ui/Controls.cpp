@@ -421,6 +421,21 @@ void TControl::SetAlign(TAlign v) {
   RequestAlign();
 }
 
+namespace {
+TAnchors AnchorsOfAlign(TAlign a) {
+  switch (a) {
+    case alTop: return TAnchors{akLeft, akTop, akRight};
+    case alBottom: return TAnchors{akLeft, akRight, akBottom};
+    case alLeft: return TAnchors{akLeft, akTop, akBottom};
+    case alRight: return TAnchors{akRight, akTop, akBottom};
+    case alClient: return TAnchors{akLeft, akTop, akRight, akBottom};
+    default: return AnchorsDefault;
+  }
+}
+}  // namespace
+
+bool TControl::IsAnchorsStored() const { return FAnchors != AnchorsOfAlign(FAlign); }
+
 void TControl::SetAnchors(TAnchors v) {
   if (FAnchors == v) return;
   FAnchors = v;

@@ -315,6 +315,8 @@ class TControl : public TComponent, public IActionTarget {
   bool IsColorStored() const { return !FParentColor; }
   bool IsShowHintStored() const { return !FParentShowHint; }
   bool IsBiDiModeStored() const { return !FParentBiDiMode; }
+  // Anchors are stored when they are not those the alignment implies.
+  bool IsAnchorsStored() const;
 
   // ---- Messages
   // The replaceable message procedure; WndProc by default.

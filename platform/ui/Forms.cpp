@@ -41,14 +41,18 @@ IMPLEMENT_CLASS(TControlScrollBar) {
   b.Prop<&TControlScrollBar::Tracking, &TControlScrollBar::SetTracking>("Tracking", TypeInfo_Boolean).Default(false);
   b.Prop<&TControlScrollBar::Visible, &TControlScrollBar::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
 }
-IMPLEMENT_CLASS(TScrollingWinControl) {}
+// The scroll bars come right after the bounds in form files.
+IMPLEMENT_CLASS(TScrollingWinControl) {
+  b.Prop<&TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar>("HorzScrollBar", ClassTypeInfo<TControlScrollBar>);
+  b.Prop<&TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar>("VertScrollBar", ClassTypeInfo<TControlScrollBar>);
+}
 
 namespace {
 // The published members of a container (frames and scroll boxes).
 template <class T>
 void DescribeContainer(TClassBuilder<T>& b) {
   b.template Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
-  b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(TAnchors{akLeft, akTop});
+  b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).template StoredBy<&TControl::IsAnchorsStored>();
   b.template Prop<&TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll>("AutoScroll", TypeInfo_Boolean).Default(true);
   b.template Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize", TypeInfo_Boolean).Default(false);
   b.template Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).template StoredBy<&TControl::IsBiDiModeStored>();
@@ -101,10 +105,10 @@ IMPLEMENT_CLASS(TForm) {
   b.Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
   b.Prop<&TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend>("AlphaBlend", TypeInfo_Boolean).Default(false);
   b.Prop<&TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue>("AlphaBlendValue", TypeInfo_Byte).Default(255);
-  b.Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(TAnchors{akLeft, akTop});
-  b.Prop<&TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll>("AutoScroll", TypeInfo_Boolean).StoredBy<&TCustomForm::IsAutoScrollStored>();
+  b.Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).StoredBy<&TControl::IsAnchorsStored>();
+  b.Prop<&TScrollingWinControl::AutoScroll, &TCustomForm::SetAutoScrollProp>("AutoScroll", TypeInfo_Boolean).StoredBy<&TCustomForm::IsAutoScrollStored>();
   b.Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize", TypeInfo_Boolean).Default(false);
-  b.Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).Default(bdLeftToRight);
+  b.Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).StoredBy<&TControl::IsBiDiModeStored>();
   b.Prop<&TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons>("BorderIcons", TypeInfo_TBorderIcons).Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   b.Prop<&TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle>("BorderStyle", TypeInfo_TFormBorderStyle).Default(bsSizeable);
   b.Prop<&TWinControl::BorderWidth, &TWinControl::SetBorderWidth>("BorderWidth", TypeInfo_Integer).Default(0);
@@ -127,7 +131,6 @@ IMPLEMENT_CLASS(TForm) {
   b.Prop<&TCustomForm::FormStyle, &TCustomForm::SetFormStyle>("FormStyle", TypeInfo_TFormStyle).Default(fsNormal);
   b.Prop<&TControl::Height, &TControl::SetHeight>("Height", TypeInfo_Integer).StoredBy<&TCustomForm::IsFormSizeStored>();
   b.Prop<&TCustomForm::HelpFile, &TCustomForm::SetHelpFile>("HelpFile", TypeInfo_String);
-  b.Prop<&TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar>("HorzScrollBar", ClassTypeInfo<TControlScrollBar>);
   b.Prop<&TCustomForm::Icon, &TCustomForm::SetIcon>("Icon", ClassTypeInfo<TIcon>);
   b.Prop<&TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview>("KeyPreview", TypeInfo_Boolean).Default(false);
   b.Prop<&TCustomForm::Menu, &TCustomForm::SetMenu>("Menu", ClassTypeInfo<TMainMenu>);
@@ -141,7 +144,6 @@ IMPLEMENT_CLASS(TForm) {
   b.Prop<&TCustomForm::ScreenSnap, &TCustomForm::SetScreenSnap>("ScreenSnap", TypeInfo_Boolean).Default(false);
   b.Prop<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint", TypeInfo_Boolean).StoredBy<&TControl::IsShowHintStored>();
   b.Prop<&TCustomForm::SnapBuffer, &TCustomForm::SetSnapBuffer>("SnapBuffer", TypeInfo_Integer).Default(10);
-  b.Prop<&TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar>("VertScrollBar", ClassTypeInfo<TControlScrollBar>);
   b.Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean).Default(false);
   b.Prop<&TControl::Width, &TControl::SetWidth>("Width", TypeInfo_Integer).StoredBy<&TCustomForm::IsFormSizeStored>();
   b.Prop<&TCustomForm::WindowState, &TCustomForm::SetWindowState>("WindowState", TypeInfo_TWindowState).Default(wsNormal);
@@ -500,7 +502,8 @@ void TCustomForm::SetIcon(TIcon* v) { FIcon->Assign(v); }
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
   if (FBorderStyle == v) return;
   FBorderStyle = v;
-  if (!IsLoading()) FAutoScroll = (v == bsSizeable || v == bsSizeToolWin);
+  // The border style decides the scrolling unless a form file said otherwise.
+  if (!IsLoading() || !FAutoScrollRead) FAutoScroll = (v == bsSizeable || v == bsSizeToolWin);
   FStyleValid = false;
   if (!IsDesigning()) RecreateWnd();
   Realign();
@@ -546,7 +549,13 @@ bool TCustomForm::IsFormSizeStored() const {
 }
 
 bool TCustomForm::IsAutoScrollStored() const {
+  if (FAutoScrollOffByDefault) return FAutoScroll;
   return FAutoScroll != (FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin);
+}
+
+void TCustomForm::SetAutoScrollProp(bool v) {
+  if (IsLoading()) FAutoScrollRead = true;
+  SetAutoScroll(v);
 }
 
 void TCustomForm::SetClientWidthProp(Integer v) {
@@ -575,6 +584,7 @@ Integer TCustomForm::TextHeight() const {
 
 void TCustomForm::ReadState(TReader& reader) {
   FPendingClientSize = {-1, -1};
+  FAutoScrollRead = false;
   DisableAlign();
   try {
     TScrollingWinControl::ReadState(reader);
@@ -588,6 +598,13 @@ void TCustomForm::ReadState(TReader& reader) {
 void TCustomForm::Loaded() {
   TScrollingWinControl::Loaded();
   FStyleValid = false;
+  // A sizeable form stored by its client size without saying AutoScroll
+  // comes from a writer whose forms do not scroll by default; it is
+  // written back the same way.
+  if ((FPendingClientSize.X >= 0 || FPendingClientSize.Y >= 0) && !FAutoScrollRead && FAutoScroll) {
+    FAutoScroll = false;
+    FAutoScrollOffByDefault = true;
+  }
   if (FPendingClientSize.X >= 0 || FPendingClientSize.Y >= 0) {
     Integer w = FPendingClientSize.X >= 0 ? FPendingClientSize.X : ClientWidth();
     Integer h = FPendingClientSize.Y >= 0 ? FPendingClientSize.Y : ClientHeight();

@@ -241,6 +241,7 @@ class TCustomForm : public TScrollingWinControl {
   bool IsClientSizeStored() const { return !IsFormSizeStored(); }
   bool IsFormSizeStored() const;
   bool IsAutoScrollStored() const;
+  void SetAutoScrollProp(bool v);
 
   // ---- Streaming
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
@@ -285,6 +286,8 @@ class TCustomForm : public TScrollingWinControl {
   void PlaceOnScreen();
   void SetActiveControlSafe(TWinControl* v);
   TPoint FPendingClientSize{-1, -1};
+  bool FAutoScrollRead = false;
+  bool FAutoScrollOffByDefault = false;
   void WMClose(TMessage& m);
   void WMActivate(TMessage& m);
   void WMNCHitTest(TMessage& m);

@@ -8,7 +8,7 @@ namespace {
 template <class T>
 void DescribeControl(TClassBuilder<T>& b) {
   b.template Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
-  b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(TAnchors{akLeft, akTop});
+  b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).template StoredBy<&TControl::IsAnchorsStored>();
   b.template Prop<&TControl::Caption, &TControl::SetCaption>("Caption", TypeInfo_TCaption);
   b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor).template StoredBy<&TControl::IsColorStored>().Default(clBtnFace);
   b.template Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(false);
@@ -23,7 +23,7 @@ IMPLEMENT_CLASS(TTestPanel) {
 }
 IMPLEMENT_CLASS(TTestGraphic) { DescribeControl(b); }
 IMPLEMENT_CLASS(TTestEdit) {
-  b.Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(TAnchors{akLeft, akTop});
+  b.Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).StoredBy<&TControl::IsAnchorsStored>();
   b.Prop<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TypeInfo_TTabOrder).Default(-1);
   b.Prop<&TControl::Caption, &TControl::SetCaption>("Text", TypeInfo_TCaption);
 }
