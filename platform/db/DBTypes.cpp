@@ -60,8 +60,6 @@ DEFINE_TYPEINFO(TypeInfo_TProviderFlag,
 DEFINE_TYPEINFO(TypeInfo_TProviderFlags, MakeSetType("TProviderFlags", TypeInfo_TProviderFlag))
 DEFINE_TYPEINFO(TypeInfo_TAutoRefreshFlag,
                 MakeEnumType("TAutoRefreshFlag", {"arNone", "arAutoInc", "arDefault"}))
-DEFINE_TYPEINFO(TypeInfo_TAlignment,
-                MakeEnumType("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}))
 DEFINE_TYPEINFO(TypeInfo_TDataSetNotifyEvent,
                 MakeMethodType("TDataSetNotifyEvent", {{0, "DataSet", "TDataSet"}}))
 DEFINE_TYPEINFO(TypeInfo_TDataSetErrorEvent,

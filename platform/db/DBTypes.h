@@ -125,6 +125,8 @@ using TProviderFlags = TSet<TProviderFlag>;
 
 enum TAutoRefreshFlag : Byte { arNone, arAutoInc, arDefault };
 
+// The alignment of text (the platform defines it with its class library's
+// basics; until the runtime layer has it, the data layer does).
 enum TAlignment : Byte { taLeftJustify, taRightJustify, taCenter };
 
 // A bookmark names a record of a data set; it stays valid while the record
@@ -157,7 +159,21 @@ PTypeInfo TypeInfo_TIndexOptions();
 PTypeInfo TypeInfo_TProviderFlag();
 PTypeInfo TypeInfo_TProviderFlags();
 PTypeInfo TypeInfo_TAutoRefreshFlag();
-PTypeInfo TypeInfo_TAlignment();
+// Inline, so that another layer's definition of the same record wins at
+// link time instead of clashing with this one.
+inline PTypeInfo TypeInfo_TAlignment() {
+  static const TTypeInfo info = [] {
+    TTypeInfo t;
+    t.Kind = tkEnumeration;
+    t.Name = "TAlignment";
+    t.EnumNames = {"taLeftJustify", "taRightJustify", "taCenter"};
+    t.MinValue = 0;
+    t.MaxValue = 2;
+    t.OrdType = otUByte;
+    return t;
+  }();
+  return &info;
+}
 PTypeInfo TypeInfo_TDataSetNotifyEvent();
 PTypeInfo TypeInfo_TDataSetErrorEvent();
 PTypeInfo TypeInfo_TFilterRecordEvent();

@@ -1,0 +1,5 @@
+#include "platform/db/ui/DBCtrlsRegister.h"
+
+#include "platform/db/ui/DBGrids.h"
+
+void RegisterDBControls() { RegisterDBGridClasses(); }

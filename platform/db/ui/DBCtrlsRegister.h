@@ -1,0 +1,4 @@
+// Registers the data-aware controls for streaming by name.
+#pragma once
+
+void RegisterDBControls();
