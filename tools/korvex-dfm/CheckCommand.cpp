@@ -48,7 +48,8 @@ class TCheckCommand : public TCommand {
                  "Usage: korvex-dfm check FILE...\n\n"
                  "Reads each form file (text or binary) into live components of every\n"
                  "class this program registers and prints each reader error as\n"
-                 "FILE: OBJECT.PROPERTY: message. Exit status 0 only when every file\n"
+                 "FILE: OBJECT.PROPERTY: message. Event handler names are accepted as\n"
+                 "bindings, as the designer does. Exit status 0 only when every file\n"
                  "reads without an error.\n");
   }
 
@@ -83,6 +84,12 @@ class TCheckCommand : public TCommand {
         bool named = message.rfind("Error reading ", 0) == 0;
         report(named ? message : "Error reading " + r.ObjectName() + ": " + message);
         handled = true;
+      };
+      // As the designer's Open does, handler names are bindings to keep, not
+      // methods to find: any name is accepted.
+      reader.OnFindMethod = [](TReader&, const String&, void*& address, bool& error) {
+        address = PlaceholderCode(1);
+        error = false;
       };
       reader.ReadRootComponent(root.get());
     } catch (const TFormFileError& e) {

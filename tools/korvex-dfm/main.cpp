@@ -1,6 +1,7 @@
 // korvex-dfm: command-line tools for form files. Dispatches to the command
 // named by the first argument.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ void PrintOverview(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A command-line tool never shows a window: render and read offscreen.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (argc < 2) {
     PrintOverview(stderr);
     return kExitUsage;
