@@ -670,6 +670,49 @@ void TTabSheet::ReadState(TReader& reader) {
   TWinControl::ReadState(reader);
 }
 
+namespace {
+// Passes the filer's property definitions on, except that the explicit
+// bounds of a sheet are written only when a form file gave them: the page
+// control places its sheets, so they have no bounds of their own.
+class TSheetFiler : public TFiler {
+ public:
+  TSheetFiler(TFiler* real, bool& explicitRead) : FReal(real), FExplicitRead(explicitRead) {
+    FRoot = real->Root();
+    FLookupRoot = real->LookupRoot();
+    FAncestor = real->Ancestor();
+    FIgnoreChildren = real->IgnoreChildren();
+  }
+  void DefineProperty(const String& name, const TReaderProc& readData, const TWriterProc& writeData,
+                      bool hasData) override {
+    if (name.rfind("Explicit", 0) == 0) {
+      bool& flag = FExplicitRead;
+      FReal->DefineProperty(
+          name,
+          [readData, &flag](TReader& r) {
+            readData(r);
+            flag = true;
+          },
+          writeData, hasData && FExplicitRead);
+      return;
+    }
+    FReal->DefineProperty(name, readData, writeData, hasData);
+  }
+  void DefineBinaryProperty(const String& name, const TStreamProc& readData, const TStreamProc& writeData,
+                            bool hasData) override {
+    FReal->DefineBinaryProperty(name, readData, writeData, hasData);
+  }
+
+ private:
+  TFiler* FReal;
+  bool& FExplicitRead;
+};
+}  // namespace
+
+void TTabSheet::DefineProperties(TFiler* filer) {
+  TSheetFiler sheetFiler(filer, FExplicitRead);
+  TWinControl::DefineProperties(&sheetFiler);
+}
+
 Integer TTabSheet::PageIndex() const {
   if (!FPageControl) return -1;
   auto& pages = FPageControl->FPages;

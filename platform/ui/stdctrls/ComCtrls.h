@@ -14,8 +14,12 @@
 #include "platform/rtl/Collection.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/stdctrls/StdCtrls.h"
 
 class TCustomImageList;
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
 class TTimer;
 class TCustomTabControl;
 class TPageControl;
@@ -186,6 +190,7 @@ class TTabSheet : public TWinControl {
 
   void SetParent(TWinControl* value) override;
   void ReadState(TReader& reader) override;
+  void DefineProperties(TFiler* filer) override;
 
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;
@@ -199,6 +204,8 @@ class TTabSheet : public TWinControl {
   TImageIndex FImageIndex = 0;
   bool FTabVisible = true;
   bool FHighlighted = false;
+  // The explicit bounds came from a form file (a sheet never sets them itself).
+  bool FExplicitRead = false;
 };
 
 class TPageControl : public TCustomTabControl {
@@ -703,6 +710,623 @@ class TMonthCalendar : public TCommonCalendar {
   void CreateParams(TCreateParams& params) override;
   void Change() override;
   bool FMultiSelect = false;
+};
+
+// ---- Header control -----------------------------------------------------------------------------------------
+class THeaderControl;
+class THeaderSection;
+enum THeaderSectionStyle { hsText, hsOwnerDraw };
+PTypeInfo TypeInfo_THeaderSectionStyle();
+enum THeaderStyle { hsButtons, hsFlat };
+PTypeInfo TypeInfo_THeaderStyle();
+enum TSectionTrackState { tsTrackBegin, tsTrackMove, tsTrackEnd };
+PTypeInfo TypeInfo_TSectionTrackState();
+using TDrawSectionEvent = TEvent<THeaderControl*, THeaderSection*, const TRect&, bool>;
+PTypeInfo TypeInfo_TDrawSectionEvent();
+using TSectionNotifyEvent = TEvent<THeaderControl*, THeaderSection*>;
+PTypeInfo TypeInfo_TSectionNotifyEvent();
+using TSectionTrackEvent = TEvent<THeaderControl*, THeaderSection*, Integer, TSectionTrackState>;
+PTypeInfo TypeInfo_TSectionTrackEvent();
+using TSectionDragEvent = TEvent<TObject*, THeaderSection*, THeaderSection*, bool&>;
+PTypeInfo TypeInfo_TSectionDragEvent();
+
+class THeaderSection : public TCollectionItem {
+  DECLARE_CLASS(THeaderSection, TCollectionItem)
+ public:
+  explicit THeaderSection(TCollection* collection);
+  void Assign(TPersistent* source) override;
+  String GetDisplayName() const override;
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment v);
+  bool AllowClick() const { return FAllowClick; }
+  void SetAllowClick(bool v) { FAllowClick = v; }
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool v);
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode v);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool v);
+  bool IsBiDiModeStored() const { return !FParentBiDiMode; }
+  TImageIndex ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(TImageIndex v);
+  Integer MaxWidth() const { return FMaxWidth; }
+  void SetMaxWidth(Integer v);
+  Integer MinWidth() const { return FMinWidth; }
+  void SetMinWidth(Integer v);
+  THeaderSectionStyle Style() const { return FStyle; }
+  void SetStyle(THeaderSectionStyle v);
+  const String& Text() const { return FText; }
+  void SetText(const String& v);
+  Integer Width() const { return FWidth; }
+  void SetWidth(Integer v);
+  // Position within the header, in client coordinates.
+  Integer Left() const;
+  Integer Right() const { return Left() + FWidth; }
+
+ private:
+  TAlignment FAlignment = taLeftJustify;
+  bool FAllowClick = true;
+  bool FAutoSize = false;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  TImageIndex FImageIndex = -1;
+  Integer FMaxWidth = 10000;
+  Integer FMinWidth = 0;
+  THeaderSectionStyle FStyle = hsText;
+  String FText;
+  Integer FWidth = 50;
+};
+
+class THeaderSections : public TCollection {
+  DECLARE_CLASS(THeaderSections, TCollection)
+ public:
+  explicit THeaderSections(THeaderControl* header);
+  THeaderSection* Add() { return static_cast<THeaderSection*>(TCollection::Add()); }
+  THeaderSection* Items(Integer index) const { return static_cast<THeaderSection*>(TCollection::Items(index)); }
+  TPersistent* GetOwner() const override;
+  THeaderControl* HeaderControl() const { return FHeader; }
+
+ protected:
+  void Update(TCollectionItem* item) override;
+
+ private:
+  THeaderControl* FHeader;
+};
+
+// Column captions that the user sizes by dragging their dividers and
+// clicks like buttons.
+class THeaderControl : public TWinControl {
+  DECLARE_CLASS(THeaderControl, TWinControl)
+ public:
+  explicit THeaderControl(TComponent* owner);
+  ~THeaderControl() override;
+
+  THeaderSections* Sections() const { return FSections.get(); }
+  void SetSections(THeaderSections* v);
+  bool DragReorder() const { return FDragReorder; }
+  void SetDragReorder(bool v) { FDragReorder = v; }
+  bool FullDrag() const { return FFullDrag; }
+  void SetFullDrag(bool v) { FFullDrag = v; }
+  bool HotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool v);
+  TCustomImageList* Images() const { return FImages.Get(); }
+  void SetImages(TCustomImageList* v);
+  THeaderStyle Style() const { return FStyle; }
+  void SetStyle(THeaderStyle v);
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  // The section whose divider is at x (within a few pixels), or -1.
+  Integer DividerAt(Integer x) const;
+  Integer SectionAt(Integer x) const;
+
+  TDrawSectionEvent OnDrawSection;
+  TSectionNotifyEvent OnSectionClick;
+  TSectionNotifyEvent OnSectionResize;
+  TSectionTrackEvent OnSectionTrack;
+  TSectionDragEvent OnSectionDrag;
+  TNotifyEvent OnSectionEndDrag;
+
+  void Notification(TComponent* component, TOperation operation) override;
+
+ protected:
+  friend class THeaderSections;
+  void PaintWindow(HDC dc) override;
+  void Dispatch(TMessage& message) override;
+  virtual void DrawSection(THeaderSection* section, const TRect& rect, bool pressed);
+  void SectionsChanged();
+
+  std::unique_ptr<THeaderSections> FSections;
+  bool FDragReorder = false;
+  bool FFullDrag = true;
+  bool FHotTrack = false;
+  THeaderStyle FStyle = hsButtons;
+  TImageListLink FImages;
+  std::unique_ptr<TControlCanvas> FCanvas;
+  Integer FTracking = -1;   // section being sized
+  Integer FTrackStart = 0;
+  Integer FPressed = -1;    // section being clicked
+  Integer FHot = -1;
+};
+
+// ---- Status bar -----------------------------------------------------------------------------------------------
+class TStatusBar;
+class TStatusPanel;
+enum TStatusPanelStyle { psText, psOwnerDraw };
+PTypeInfo TypeInfo_TStatusPanelStyle();
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+PTypeInfo TypeInfo_TStatusPanelBevel();
+using TDrawPanelEvent = TEvent<TStatusBar*, TStatusPanel*, const TRect&>;
+PTypeInfo TypeInfo_TDrawPanelEvent();
+
+class TStatusPanel : public TCollectionItem {
+  DECLARE_CLASS(TStatusPanel, TCollectionItem)
+ public:
+  explicit TStatusPanel(TCollection* collection);
+  void Assign(TPersistent* source) override;
+  String GetDisplayName() const override;
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment v);
+  TStatusPanelBevel Bevel() const { return FBevel; }
+  void SetBevel(TStatusPanelBevel v);
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode v);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool v);
+  bool IsBiDiModeStored() const { return !FParentBiDiMode; }
+  TStatusPanelStyle Style() const { return FStyle; }
+  void SetStyle(TStatusPanelStyle v);
+  const String& Text() const { return FText; }
+  void SetText(const String& v);
+  Integer Width() const { return FWidth; }
+  void SetWidth(Integer v);
+
+ private:
+  TAlignment FAlignment = taLeftJustify;
+  TStatusPanelBevel FBevel = pbLowered;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  TStatusPanelStyle FStyle = psText;
+  String FText;
+  Integer FWidth = 50;
+};
+
+class TStatusPanels : public TCollection {
+  DECLARE_CLASS(TStatusPanels, TCollection)
+ public:
+  explicit TStatusPanels(TStatusBar* statusBar);
+  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+  TStatusPanel* Items(Integer index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
+  TPersistent* GetOwner() const override;
+
+ protected:
+  void Update(TCollectionItem* item) override;
+
+ private:
+  TStatusBar* FStatusBar;
+};
+
+class TStatusBar : public TWinControl {
+  DECLARE_CLASS(TStatusBar, TWinControl)
+ public:
+  explicit TStatusBar(TComponent* owner);
+  ~TStatusBar() override;
+
+  TStatusPanels* Panels() const { return FPanels.get(); }
+  void SetPanels(TStatusPanels* v);
+  bool AutoHint() const { return FAutoHint; }
+  void SetAutoHint(bool v) { FAutoHint = v; }
+  bool SimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool v);
+  const String& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const String& v);
+  bool SizeGrip() const { return FSizeGrip; }
+  void SetSizeGrip(bool v);
+  bool UseSystemFont() const { return FUseSystemFont; }
+  void SetUseSystemFont(bool v);
+  bool IsFontStored() const { return !FUseSystemFont && !FParentFont; }
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  // The rectangle of a panel in client coordinates (the last panel takes
+  // what is left, less the size grip).
+  TRect PanelRect(Integer index) const;
+  // Shows the application's hint; true when shown (AutoHint or OnHint).
+  bool ExecuteAction(TBasicAction* action) override;
+  void DoHint(const String& hint);
+
+  TDrawPanelEvent OnDrawPanel;
+  TNotifyEvent OnHint;
+
+ protected:
+  friend class TStatusPanels;
+  void PaintWindow(HDC dc) override;
+  void Dispatch(TMessage& message) override;
+  virtual void DrawPanel(TStatusPanel* panel, const TRect& rect);
+  bool SizeGripShown() const;
+
+  std::unique_ptr<TStatusPanels> FPanels;
+  bool FAutoHint = false;
+  bool FSimplePanel = false;
+  String FSimpleText;
+  bool FSizeGrip = true;
+  bool FUseSystemFont = true;
+  std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// ---- Tool bar and tool buttons ------------------------------------------------------------------------------
+class TToolBar;
+enum TEdgeBorder { ebLeft, ebTop, ebRight, ebBottom };
+using TEdgeBorders = TSet<TEdgeBorder>;
+PTypeInfo TypeInfo_TEdgeBorder();
+PTypeInfo TypeInfo_TEdgeBorders();
+enum TEdgeStyle { esNone, esRaised, esLowered };
+PTypeInfo TypeInfo_TEdgeStyle();
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+PTypeInfo TypeInfo_TToolButtonStyle();
+
+// A window with optional etched edges (tool bars and cool bars).
+class TToolWindow : public TWinControl {
+  DECLARE_CLASS(TToolWindow, TWinControl)
+ public:
+  explicit TToolWindow(TComponent* owner);
+  TEdgeBorders EdgeBorders() const { return FEdgeBorders; }
+  void SetEdgeBorders(TEdgeBorders v);
+  TEdgeStyle EdgeInner() const { return FEdgeInner; }
+  void SetEdgeInner(TEdgeStyle v);
+  TEdgeStyle EdgeOuter() const { return FEdgeOuter; }
+  void SetEdgeOuter(TEdgeStyle v);
+  TRect NonClientInsets() const override;
+
+ protected:
+  void PaintEdges(TCanvas* canvas);
+  void EdgesChanged();
+  TEdgeBorders FEdgeBorders;
+  TEdgeStyle FEdgeInner = esRaised;
+  TEdgeStyle FEdgeOuter = esLowered;
+};
+
+class TToolButton : public TGraphicControl {
+  DECLARE_CLASS(TToolButton, TGraphicControl)
+ public:
+  explicit TToolButton(TComponent* owner);
+  ~TToolButton() override;
+
+  bool AllowAllUp() const { return FAllowAllUp; }
+  void SetAllowAllUp(bool v);
+  bool AutoSizeButton() const { return FAutoSize; }
+  void SetAutoSizeButton(bool v);
+  bool Down() const { return FDown; }
+  void SetDown(bool v);
+  TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
+  void SetDropdownMenu(TPopupMenu* v);
+  bool Grouped() const { return FGrouped; }
+  void SetGrouped(bool v);
+  TImageIndex ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(TImageIndex v);
+  bool Indeterminate() const { return FIndeterminate; }
+  void SetIndeterminate(bool v);
+  bool Marked() const { return FMarked; }
+  void SetMarked(bool v);
+  TMenuItem* MenuItem() const { return FMenuItem; }
+  void SetMenuItem(TMenuItem* v);
+  bool Wrap() const { return FWrap; }
+  void SetWrap(bool v);
+  TToolButtonStyle Style() const { return FStyle; }
+  void SetStyle(TToolButtonStyle v);
+  TToolBar* ToolBar() const { return FToolBar; }
+  // Position among the tool bar's buttons.
+  Integer Index() const;
+  bool IsCaptionStored() const;
+  bool IsImageIndexStored() const;
+  bool IsHintStored() const;
+  bool IsEnabledStored() const;
+  bool IsVisibleStored() const;
+  bool IsWidthStored() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
+  bool IsHeightStored() const;
+  // The part of a drop-down button that opens its menu.
+  bool InDropDownArrow(Integer x) const;
+  bool CheckMenuDropdown();
+
+  void Click() override;
+  void SetParent(TWinControl* value) override;
+  void SetBounds(Integer left, Integer top, Integer width, Integer height) override;
+  void Notification(TComponent* component, TOperation operation) override;
+
+ protected:
+  friend class TToolBar;
+  friend class TToolButtonActionLink;
+  void Paint() override;
+  void Dispatch(TMessage& message) override;
+  void ActionChange(TObject* sender, bool checkDefaults) override;
+  TControlActionLink* CreateActionLink() override;
+  void UpdateGroup();
+  void RefreshControl();
+
+  bool FAllowAllUp = false;
+  bool FAutoSize = false;
+  bool FDown = false;
+  TPopupMenu* FDropdownMenu = nullptr;
+  bool FGrouped = false;
+  TImageIndex FImageIndex = -1;
+  bool FIndeterminate = false;
+  bool FMarked = false;
+  TMenuItem* FMenuItem = nullptr;
+  bool FWrap = false;
+  TToolButtonStyle FStyle = tbsButton;
+  TToolBar* FToolBar = nullptr;
+  bool FPressed = false;
+  bool FMouseInside = false;
+  bool FArrowPressed = false;
+};
+
+class TToolBar : public TToolWindow {
+  DECLARE_CLASS(TToolBar, TToolWindow)
+ public:
+  explicit TToolBar(TComponent* owner);
+  ~TToolBar() override;
+
+  Integer ButtonCount() const { return static_cast<Integer>(FButtons.size()); }
+  TToolButton* Buttons(Integer index) const;
+  Integer ButtonHeight() const { return FButtonHeight; }
+  void SetButtonHeight(Integer v);
+  Integer ButtonWidth() const { return FButtonWidth; }
+  void SetButtonWidth(Integer v);
+  TCustomImageList* DisabledImages() const { return FDisabledImages.Get(); }
+  void SetDisabledImages(TCustomImageList* v) { FDisabledImages.Set(v); }
+  TCustomImageList* HotImages() const { return FHotImages.Get(); }
+  void SetHotImages(TCustomImageList* v) { FHotImages.Set(v); }
+  TCustomImageList* Images() const { return FImages.Get(); }
+  void SetImages(TCustomImageList* v) { FImages.Set(v); }
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool v);
+  Integer Indent() const { return FIndent; }
+  void SetIndent(Integer v);
+  bool List() const { return FList; }
+  void SetList(bool v);
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* v);
+  bool ShowCaptions() const { return FShowCaptions; }
+  void SetShowCaptions(bool v);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool v);
+  bool Wrapable() const { return FWrapable; }
+  void SetWrapable(bool v);
+  Integer RowCount() const { return FRowCount; }
+  // Lays the buttons out (left to right, wrapping when wrapable).
+  void ArrangeButtons();
+  // Opens the drop-down menu of a button; true when one opened.
+  bool TrackMenu(TToolButton* button);
+
+  void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Loaded() override;
+
+ protected:
+  friend class TToolButton;
+  void PaintWindow(HDC dc) override;
+  void AlignControls(TControl* aControl, TRect& rect) override;
+  void Dispatch(TMessage& message) override;
+  void InsertButton(TToolButton* button);
+  void RemoveButton(TToolButton* button);
+  // The size of a button as the bar lays it out.
+  TSize ButtonSize(TToolButton* button);
+  void ButtonsChanged();
+  void RebuildMenuButtons();
+
+  std::vector<TToolButton*> FButtons;
+  Integer FButtonHeight = 22;
+  Integer FButtonWidth = 23;
+  TImageListLink FDisabledImages;
+  TImageListLink FHotImages;
+  TImageListLink FImages;
+  bool FFlat = false;
+  Integer FIndent = 0;
+  bool FList = false;
+  TMainMenu* FMenu = nullptr;
+  bool FShowCaptions = false;
+  bool FTransparent = false;
+  bool FWrapable = true;
+  Integer FRowCount = 1;
+  bool FArranging = false;
+  std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// ---- Cool bar --------------------------------------------------------------------------------------------------
+class TCoolBar;
+enum TCoolBandMaximize { bmNone, bmClick, bmDblClick };
+PTypeInfo TypeInfo_TCoolBandMaximize();
+
+class TCoolBand : public TCollectionItem {
+  DECLARE_CLASS(TCoolBand, TCollectionItem)
+ public:
+  explicit TCoolBand(TCollection* collection);
+  ~TCoolBand() override;
+  void Assign(TPersistent* source) override;
+  String GetDisplayName() const override;
+
+  TBitmap* Bitmap() const { return FBitmap.get(); }
+  void SetBitmap(TBitmap* v);
+  TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle v);
+  bool Break() const { return FBreak; }
+  void SetBreak(bool v);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor v);
+  TWinControl* Control() const { return FControl; }
+  void SetControl(TWinControl* v);
+  bool FixedBackground() const { return FFixedBackground; }
+  void SetFixedBackground(bool v);
+  bool FixedSize() const { return FFixedSize; }
+  void SetFixedSize(bool v);
+  bool HorizontalOnly() const { return FHorizontalOnly; }
+  void SetHorizontalOnly(bool v);
+  TImageIndex ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(TImageIndex v);
+  Integer MinHeight() const { return FMinHeight; }
+  void SetMinHeight(Integer v);
+  Integer MinWidth() const { return FMinWidth; }
+  void SetMinWidth(Integer v);
+  bool ParentBitmap() const { return FParentBitmap; }
+  void SetParentBitmap(bool v);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool v);
+  const String& Text() const { return FText; }
+  void SetText(const String& v);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool v);
+  Integer Width() const { return FWidth; }
+  void SetWidth(Integer v);
+  bool IsColorStored() const { return !FParentColor; }
+  bool IsBitmapStored() const { return !FParentBitmap; }
+  TCoolBar* CoolBar() const;
+  // The band's area in the cool bar (computed by the bar's layout).
+  TRect BandRect() const { return FRect; }
+
+ private:
+  friend class TCoolBar;
+  std::unique_ptr<TBitmap> FBitmap;
+  TFormBorderStyle FBorderStyle = bsNone;
+  bool FBreak = true;
+  TColor FColor = clBtnFace;
+  TWinControl* FControl = nullptr;
+  bool FFixedBackground = true;
+  bool FFixedSize = false;
+  bool FHorizontalOnly = false;
+  TImageIndex FImageIndex = -1;
+  Integer FMinHeight = 25;
+  Integer FMinWidth = 0;
+  bool FParentBitmap = true;
+  bool FParentColor = true;
+  String FText;
+  bool FVisible = true;
+  Integer FWidth = 0;
+  TRect FRect;
+};
+
+class TCoolBands : public TCollection {
+  DECLARE_CLASS(TCoolBands, TCollection)
+ public:
+  explicit TCoolBands(TCoolBar* coolBar);
+  TCoolBand* Add() { return static_cast<TCoolBand*>(TCollection::Add()); }
+  TCoolBand* Items(Integer index) const { return static_cast<TCoolBand*>(TCollection::Items(index)); }
+  TCoolBand* FindBand(TControl* control) const;
+  TPersistent* GetOwner() const override;
+  TCoolBar* CoolBar() const { return FCoolBar; }
+
+ protected:
+  void Update(TCollectionItem* item) override;
+
+ private:
+  TCoolBar* FCoolBar;
+};
+
+// Bands in rows, each holding one control behind a gripper.
+class TCoolBar : public TToolWindow {
+  DECLARE_CLASS(TCoolBar, TToolWindow)
+ public:
+  explicit TCoolBar(TComponent* owner);
+  ~TCoolBar() override;
+
+  TCoolBands* Bands() const { return FBands.get(); }
+  void SetBands(TCoolBands* v);
+  TFormBorderStyle BandBorderStyle() const { return FBandBorderStyle; }
+  void SetBandBorderStyle(TFormBorderStyle v);
+  TCoolBandMaximize BandMaximize() const { return FBandMaximize; }
+  void SetBandMaximize(TCoolBandMaximize v) { FBandMaximize = v; }
+  TBitmap* Bitmap() const { return FBitmap.get(); }
+  void SetBitmap(TBitmap* v);
+  bool FixedSize() const { return FFixedSize; }
+  void SetFixedSize(bool v);
+  bool FixedOrder() const { return FFixedOrder; }
+  void SetFixedOrder(bool v) { FFixedOrder = v; }
+  TCustomImageList* Images() const { return FImages.Get(); }
+  void SetImages(TCustomImageList* v) { FImages.Set(v); }
+  bool ShowText() const { return FShowText; }
+  void SetShowText(bool v);
+  bool Vertical() const { return FVertical; }
+  void SetVertical(bool v);
+  // Lays the bands and their controls out.
+  void ArrangeBands();
+
+  TNotifyEvent OnChange;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Loaded() override;
+
+ protected:
+  friend class TCoolBands;
+  friend class TCoolBand;
+  void PaintWindow(HDC dc) override;
+  void AlignControls(TControl* aControl, TRect& rect) override;
+  void Dispatch(TMessage& message) override;
+  bool IsBackgroundDirty() const { return true; }
+  Integer BandHeaderWidth(TCoolBand* band);
+
+  std::unique_ptr<TCoolBands> FBands;
+  TFormBorderStyle FBandBorderStyle = bsSingle;
+  TCoolBandMaximize FBandMaximize = bmClick;
+  std::unique_ptr<TBitmap> FBitmap;
+  bool FFixedSize = false;
+  bool FFixedOrder = false;
+  TImageListLink FImages;
+  bool FShowText = true;
+  bool FVertical = false;
+  bool FArranging = false;
+  std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// ---- Page scroller ------------------------------------------------------------------------------------------------
+enum TPageScrollerOrientation { soHorizontal, soVertical };
+PTypeInfo TypeInfo_TPageScrollerOrientation();
+enum TPageScrollerButton { sbFirst, sbLast };
+enum TPageScrollerButtonState { bsNormal, bsInvisible, bsGrayed, bsDepressed, bsHot };
+using TPageScrollEvent = TEvent<TObject*, TShiftState, Integer, Integer, TPageScrollerOrientation, Integer&>;
+PTypeInfo TypeInfo_TPageScrollEvent();
+
+// Shows a part of a wider (or taller) control with arrow buttons at its
+// ends that scroll it.
+class TPageScroller : public TWinControl {
+  DECLARE_CLASS(TPageScroller, TWinControl)
+ public:
+  explicit TPageScroller(TComponent* owner);
+  ~TPageScroller() override;
+
+  bool AutoScroll() const { return FAutoScroll; }
+  void SetAutoScroll(bool v) { FAutoScroll = v; }
+  Integer ButtonSize() const { return FButtonSize; }
+  void SetButtonSize(Integer v);
+  TWinControl* Control() const { return FControl; }
+  void SetControl(TWinControl* v);
+  bool DragScroll() const { return FDragScroll; }
+  void SetDragScroll(bool v) { FDragScroll = v; }
+  Integer Margin() const { return FMargin; }
+  void SetMargin(Integer v);
+  TPageScrollerOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TPageScrollerOrientation v);
+  Integer Position() const { return FPosition; }
+  void SetPosition(Integer v);
+  // How far the control can scroll (0 when it fits).
+  Integer ScrollRange() const;
+  TPageScrollerButtonState GetButtonState(TPageScrollerButton button) const;
+
+  TPageScrollEvent OnScroll;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Loaded() override;
+
+ protected:
+  void PaintWindow(HDC dc) override;
+  void AlignControls(TControl* aControl, TRect& rect) override;
+  void Dispatch(TMessage& message) override;
+  void ScrollStep(Integer direction);
+  void UpdateControl();
+
+  bool FAutoScroll = false;
+  Integer FButtonSize = 12;
+  TWinControl* FControl = nullptr;
+  bool FDragScroll = true;
+  Integer FMargin = 0;
+  TPageScrollerOrientation FOrientation = soHorizontal;
+  Integer FPosition = 0;
+  Integer FPressed = -1;
+  TTimer* FTimer = nullptr;
 };
 
 void RegisterComCtrlsClasses();

@@ -42,6 +42,13 @@ void DrawArrow(HDC dc, const TRect& r, TArrowDirection direction, bool enabled);
 // A scroll-bar arrow button (tab scrolling, page scroller, spin buttons).
 void DrawArrowButton(HDC dc, const TRect& r, TArrowDirection direction, bool pressed, bool enabled);
 void DrawFocusFrame(HDC dc, const TRect& r);
+void DrawHeaderSection(HDC dc, const TRect& r, bool pressed, bool hot, bool flat, bool enabled);
+void DrawSizeGrip(HDC dc, const TRect& r);
+// A tool button's frame: raised when not flat, or when hot; sunken when down.
+void DrawToolButtonFrame(HDC dc, const TRect& r, bool down, bool hot, bool flat, bool enabled);
+void DrawToolSeparator(HDC dc, const TRect& r, bool vertical);
+// The dotted handle of a band or bar.
+void DrawGripper(HDC dc, const TRect& r, bool vertical);
 void DrawSunkenFrame(HDC dc, const TRect& r);
 
 }  // namespace comctrls_native

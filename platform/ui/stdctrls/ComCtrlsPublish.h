@@ -19,7 +19,9 @@ class TPublisher {
   TPropRef Action() { return b.template Prop<&TControl::Action, &TControl::SetAction>("Action", ClassTypeInfo<TBasicAction>); }
   TPropRef Align() { return b.template Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone); }
   TPropRef Anchors() {
-    return b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(AnchorsDefault);
+    return b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors)
+        .Default(AnchorsDefault)
+        .template StoredBy<&TControl::IsAnchorsStored>();
   }
   TPropRef AutoSize() { return b.template Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize", TypeInfo_Boolean).Default(false); }
   TPropRef BiDiMode() {
