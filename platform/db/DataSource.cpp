@@ -363,6 +363,11 @@ void TFieldDataLink::SetField(TField* value) {
 
 bool TFieldDataLink::CanModify() const { return !ReadOnly() && FField && FField->CanModify(); }
 
+bool TFieldDataLink::Edit() {
+  if (CanModify()) TDataLink::Edit();
+  return Editing();
+}
+
 void TFieldDataLink::SetModified() { FModified = true; }
 
 void TFieldDataLink::Reset() { RecordChanged(nullptr); }

@@ -177,7 +177,8 @@ class TFieldDataLink : public TDataLink {
   void SetModified();
   // Undoes the control's change (shows the field's value again).
   void Reset();
-  bool Edit() { return TDataLink::Edit(); }
+  // Puts the data set into edit mode when the field can be modified.
+  bool Edit();
 
   TNotifyEvent OnDataChange;
   TNotifyEvent OnEditingChange;

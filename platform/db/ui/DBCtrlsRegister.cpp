@@ -1,5 +1,9 @@
 #include "platform/db/ui/DBCtrlsRegister.h"
 
+#include "platform/db/ui/DBCtrls.h"
 #include "platform/db/ui/DBGrids.h"
 
-void RegisterDBControls() { RegisterDBGridClasses(); }
+void RegisterDBControls() {
+  RegisterDBGridClasses();
+  RegisterDBCtrlsClasses();
+}
