@@ -240,7 +240,10 @@ void TDBEdit::ShowFieldText() {
   FSetting = false;
 }
 
-void TDBEdit::DataChange(TObject*) { ShowFieldText(); }
+void TDBEdit::DataChange(TObject*) {
+  // Going into edit mode for the user's change keeps the change on screen.
+  if (!FUserChange) ShowFieldText();
+}
 
 void TDBEdit::ActiveChange(TObject*) {
   ShowFieldText();
@@ -257,7 +260,16 @@ void TDBEdit::Dispatch(TMessage& message) {
   if (message.Msg == CM_TEXTCHANGED && !FSetting) {
     // The user changed the text: the record goes into edit mode first.
     if (FDataLink->Field()) {
-      if (FDataLink->Edit()) FDataLink->SetModified();
+      FUserChange = true;
+      bool editing = false;
+      try {
+        editing = FDataLink->Edit();
+      } catch (...) {
+        FUserChange = false;
+        throw;
+      }
+      FUserChange = false;
+      if (editing) FDataLink->SetModified();
       else ShowFieldText();
     }
     OnChange(this);

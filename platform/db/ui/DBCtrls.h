@@ -99,6 +99,7 @@ class TDBEdit : public TWinControl {
   TFormBorderStyle FBorderStyle = bsSingle;
   bool FSetting = false;
   bool FFocused = false;
+  bool FUserChange = false;
 };
 
 // ---- TDBImage -----------------------------------------------------------------------------

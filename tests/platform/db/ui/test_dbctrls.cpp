@@ -6,6 +6,8 @@
 #include "platform/db/FieldTypes.h"
 #include "platform/db/ui/DBCtrls.h"
 #include "platform/db/ui/DBCtrlsRegister.h"
+#include "platform/db/ui/DBCtrlsStd.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -259,6 +261,98 @@ TEST_F(DBCtrlsTest, AnImageShowsThePictureOfABlobField) {
   image->PaintTo(shot.Canvas(), 0, 0);
   TRect ins = image->NonClientInsets();
   EXPECT_EQ(shot.Pixel(ins.Left + image->ClientWidth() / 2, ins.Top + image->ClientHeight() / 2), ColorToRGB(clRed));
+}
+
+TEST_F(DBCtrlsTest, ACheckBoxShowsAndSetsBooleanAndTextFields) {
+  Db.Connection().Execute("insert into note(id, flag) values (1, 1), (2, 0), (3, null)");
+  TADOTable* notes = Table("note");
+  auto* box = Place<TDBCheckBox>(8, 8);
+  box->SetCaption("Flag");
+  box->SetDataSource(Source(notes));
+  box->SetDataField("flag");
+  notes->Open();
+  Show();
+  std::vector<Integer> states;
+  for (notes->First(); !notes->Eof(); notes->Next()) states.push_back(box->State());
+  EXPECT_EQ(states, (std::vector<Integer>{1, 0, 2})) << "checked, unchecked, no value";
+  notes->First();
+  TestInput::Click(box, Point(5, box->Height() / 2));
+  EXPECT_FALSE(box->Checked());
+  EXPECT_FALSE(notes->FieldByName("flag")->AsBoolean());
+  notes->Post();
+  EXPECT_EQ(Db.QueryText("select flag from note where id = 1"), "False");
+  // A text field: the first of ValueChecked / ValueUnchecked is written.
+  auto* city = Place<TDBCheckBox>(8, 40);
+  city->SetValueChecked("Oslo;OSLO");
+  city->SetValueUnchecked("Rome");
+  city->SetDataSource(CustomerSource);
+  city->SetDataField("city");
+  Customers->Open();
+  EXPECT_TRUE(city->Checked());
+  Customers->Next();
+  EXPECT_EQ(city->State(), 0);
+  city->Toggle();
+  EXPECT_EQ(Customers->FieldByName("city")->AsString(), "Oslo");
+}
+
+TEST_F(DBCtrlsTest, AMemoEditsALongTextField) {
+  Db.Connection().Execute("insert into note(id, body) values (1, 'first line')");
+  TADOTable* notes = Table("note");
+  auto* memo = Place<TDBMemo>(8, 8);
+  auto* other = Place<TDBEdit>(8, 120);
+  memo->SetDataSource(Source(notes));
+  memo->SetDataField("body");
+  notes->Open();
+  Show();
+  EXPECT_EQ(memo->Text(), "first line");
+  memo->SetFocus();
+  TestInput::Flush();
+  TestInput::KeyPress(memo, VK_END, {ssCtrl});
+  TestInput::Type(memo, "!");
+  EXPECT_EQ(notes->State(), dsEdit);
+  other->SetFocus();
+  TestInput::Flush();
+  notes->Post();
+  EXPECT_EQ(Db.QueryText("select body from note where id = 1"), "first line!");
+}
+
+TEST_F(DBCtrlsTest, ListComboAndRadioGroupChooseAmongTheirItems) {
+  Customers->Open();
+  auto* list = Place<TDBListBox>(8, 8);
+  list->Items()->SetText("Oslo\nRome\nLima");
+  list->SetDataSource(CustomerSource);
+  list->SetDataField("city");
+  auto* combo = Place<TDBComboBox>(140, 8);
+  combo->Items()->SetText("Oslo\nRome\nLima");
+  combo->SetDataSource(CustomerSource);
+  combo->SetDataField("city");
+  auto* group = Place<TDBRadioGroup>(8, 120);
+  group->SetCaption("City");
+  group->Items()->SetText("Oslo\nRome\nLima");
+  group->Values()->SetText("Oslo\nRome\nLima");
+  group->SetDataSource(CustomerSource);
+  group->SetDataField("city");
+  Show();
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(combo->Text(), "Oslo");
+  EXPECT_EQ(group->ItemIndex(), 0);
+  Customers->Next();
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(group->Value(), "Rome");
+  list->SelectItem(2);
+  EXPECT_EQ(Customers->FieldByName("city")->AsString(), "Lima");
+  EXPECT_EQ(combo->Text(), "Lima") << "every control follows the field";
+  EXPECT_EQ(group->ItemIndex(), 2);
+  Customers->Post();
+  combo->SelectItem(0);
+  EXPECT_EQ(Customers->FieldByName("city")->AsString(), "Oslo");
+  Customers->Cancel();
+  TRect r = group->ItemRect(0);
+  TestInput::Click(group, Point(r.Left + 4, (r.Top + r.Bottom) / 2));
+  EXPECT_EQ(Customers->FieldByName("city")->AsString(), "Oslo");
+  Customers->Post();
+  EXPECT_EQ(Db.QueryText("select city from customer where id = 2"), "Oslo");
 }
 
 TEST_F(DBCtrlsTest, DataControlsStreamWithTheirPropertiesAndLinks) {
