@@ -108,13 +108,13 @@ IMPLEMENT_CLASS(TLabel) {
   Std(b, {"Align"});
   b.Prop<&TCustomLabel::Alignment, &TCustomLabel::SetAlignment>("Alignment", TypeInfo_TAlignment).Default(taLeftJustify);
   Std(b, {"Anchors"});
-  AutoSize(b, true);
+  PubAutoSize(b, true);
   Std(b, {"BiDiMode", "Caption"});
-  Color(b, clNone);
+  PubColor(b, clNone);
   Std(b, {"Constraints", "DragCursor", "DragKind", "DragMode", "Enabled"});
   b.Prop<&TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl>("FocusControl", ClassTypeInfo<TWinControl>);
   Std(b, {"Font", "ParentBiDiMode"});
-  ParentColor(b, true);
+  PubParentColor(b, true);
   Std(b, {"ParentFont", "ParentShowHint", "PopupMenu"});
   b.Prop<&TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar>("ShowAccelChar", TypeInfo_Boolean).Default(true);
   Std(b, {"ShowHint"});
@@ -127,21 +127,21 @@ IMPLEMENT_CLASS(TLabel) {
 
 // The edit's TabStop is published by TCustomEdit itself, so it stands
 // right after the members of TControl in form files.
-IMPLEMENT_CLASS(TCustomEdit) { TabStop(b, true); }
+IMPLEMENT_CLASS(TCustomEdit) { PubTabStop(b, true); }
 
 namespace {
 template <class T>
 void DescribeEditHead(TClassBuilder<T>& b) {
   Std(b, {"Anchors"});
   b.template Prop<&TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect>("AutoSelect", TypeInfo_Boolean).Default(true);
-  AutoSize(b, true);
+  PubAutoSize(b, true);
   Bevels(b, {"BevelEdges", "BevelInner", "BevelKind", "BevelOuter"});
   Std(b, {"BiDiMode"});
   b.template Prop<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsSingle);
   b.template Prop<&TCustomEdit::CharCase, &TCustomEdit::SetCharCase>("CharCase", TypeInfo_TEditCharCase).Default(ecNormal);
-  Color(b, clWindow);
+  PubColor(b, clWindow);
   Std(b, {"Constraints"});
-  Ctl3D(b);
+  PubCtl3D(b);
   Std(b, {"DragCursor", "DragKind", "DragMode"});
 }
 
@@ -153,13 +153,13 @@ void DescribeEditTail(TClassBuilder<T>& b) {
   b.template Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo_Integer).Default(0);
   b.template Prop<&TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert>("OEMConvert", TypeInfo_Boolean).Default(false);
   Std(b, {"ParentBiDiMode"});
-  ParentColor(b, false);
+  PubParentColor(b, false);
   Std(b, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
   b.template Prop<&TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar>("PasswordChar", TypeInfo_Char).Default(0);
   Std(b, {"PopupMenu"});
   b.template Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo_Boolean).Default(false);
   Std(b, {"ShowHint", "TabOrder"});
-  TabStop(b, true);
+  PubTabStop(b, true);
   b.template Prop<&TCustomEdit::Text, &TCustomEdit::SetTextProp>("Text", TypeInfo_TCaption);
   Std(b, {"Visible"});
   b.template Prop<&TCustomEdit::OnChange, &TCustomEdit::OnChange>("OnChange", TypeInfo_TNotifyEvent);
@@ -183,9 +183,9 @@ IMPLEMENT_CLASS(TMemo) {
   Bevels(b, {"BevelEdges", "BevelInner", "BevelKind", "BevelOuter"});
   Std(b, {"BiDiMode"});
   b.Prop<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsSingle);
-  Color(b, clWindow);
+  PubColor(b, clWindow);
   Std(b, {"Constraints"});
-  Ctl3D(b);
+  PubCtl3D(b);
   Std(b, {"DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
   b.Prop<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection", TypeInfo_Boolean).Default(true);
   Bevels(b, {"ImeMode", "ImeName"});
@@ -193,12 +193,12 @@ IMPLEMENT_CLASS(TMemo) {
   b.Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo_Integer).Default(0);
   b.Prop<&TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert>("OEMConvert", TypeInfo_Boolean).Default(false);
   Std(b, {"ParentBiDiMode"});
-  ParentColor(b, false);
+  PubParentColor(b, false);
   Std(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
   b.Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo_Boolean).Default(false);
   b.Prop<&TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars>("ScrollBars", TypeInfo_TScrollStyle).Default(ssNone);
   Std(b, {"ShowHint", "TabOrder"});
-  TabStop(b, true);
+  PubTabStop(b, true);
   Std(b, {"Visible"});
   b.Prop<&TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns>("WantReturns", TypeInfo_Boolean).Default(true);
   b.Prop<&TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs>("WantTabs", TypeInfo_Boolean).Default(false);
@@ -312,7 +312,7 @@ void TCustomLabel::Paint() {
     c->FillRect(r);
   }
   c->Brush()->SetStyle(bsClear);
-  Cardinal flags = DT_EXPANDTABS | AlignmentFlags(FAlignment) | (FWordWrap ? DT_WORDBREAK : 0);
+  Cardinal flags = DT_EXPANDTABS | AlignmentFlags(FAlignment) | (FWordWrap ? Cardinal(DT_WORDBREAK) : 0u);
   if (FLayout != tlTop) {
     TRect calc = r;
     DoDrawText(calc, flags | DT_CALCRECT);
@@ -331,7 +331,7 @@ void TCustomLabel::AdjustBounds() {
   ws::EnsureApplication();
   TRect r = ClientRect();
   if (!FWordWrap) r.Right = r.Left + 100000;
-  DoDrawText(r, DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0));
+  DoDrawText(r, DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? Cardinal(DT_WORDBREAK) : 0u));
   Integer x = Left();
   if (FAlignment == taRightJustify && !FWordWrap) x += Width() - r.Width();
   SetBounds(x, Top(), r.Width(), r.Height());
@@ -375,6 +375,7 @@ TCustomEdit::~TCustomEdit() { Destroying(); }
 
 void TCustomEdit::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
+  stdws::EnsureNativeClasses();
   params.WinClassName = kStdEditClass;
   if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
 }
@@ -683,6 +684,7 @@ TCustomMemo::~TCustomMemo() { Destroying(); }
 
 void TCustomMemo::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
+  stdws::EnsureNativeClasses();
   params.WinClassName = kStdMemoClass;
 }
 

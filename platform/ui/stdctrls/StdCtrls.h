@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/rtl/Strings.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/stdctrls/StdWidgets.h"
 
 class TCustomForm;
@@ -84,24 +84,15 @@ struct TWinBevel {
   TBevelWidth Width = 1;
 };
 
-// Accessors of the bevel and of the Ctl3D stored rule, shared by the
-// windowed standard controls that publish them.
-#define KX_WINCONTROL_EXTRAS                                                   \
+// Accessors of the bevel, the input method and the Ctl3D stored rule,
+// shared by the windowed standard controls that publish them. A panel has
+// its own inner and outer bevels and takes only the edges and the kind.
+#define KX_WIN_BEVEL_EDGES                                                     \
  public:                                                                      \
   TBevelEdges BevelEdges() const { return FBevel.Edges; }                      \
   void SetBevelEdges(TBevelEdges v) { FBevel.Edges = v; BevelChanged(); }      \
-  TBevelCut BevelInner() const { return FBevel.Inner; }                         \
-  void SetBevelInner(TBevelCut v) { FBevel.Inner = v; BevelChanged(); }         \
-  TBevelCut BevelOuter() const { return FBevel.Outer; }                         \
-  void SetBevelOuter(TBevelCut v) { FBevel.Outer = v; BevelChanged(); }         \
   TBevelKind BevelKind() const { return FBevel.Kind; }                          \
   void SetBevelKind(TBevelKind v) { FBevel.Kind = v; BevelChanged(); }          \
-  TBevelWidth BevelWidthProp() const { return FBevel.Width; }                   \
-  void SetBevelWidthProp(TBevelWidth v) { FBevel.Width = v; BevelChanged(); }   \
-  TImeMode ImeMode() const { return FImeMode; }                                \
-  void SetImeMode(TImeMode v) { FImeMode = v; }                                \
-  const TImeName& ImeName() const { return FImeName; }                         \
-  void SetImeName(const TImeName& v) { FImeName = v; }                         \
   bool IsCtl3DStored() const { return !ParentCtl3D(); }                        \
   bool GetCtl3DProp() const { return Ctl3D(); }                                \
   void SetCtl3DProp(bool v) { SetCtl3D(v); SetParentCtl3D(false); }            \
@@ -109,6 +100,24 @@ struct TWinBevel {
  protected:                                                                    \
   void BevelChanged() { Invalidate(); }                                        \
   TWinBevel FBevel;                                                            \
+                                                                               \
+ private:
+
+#define KX_WINCONTROL_EXTRAS                                                   \
+  KX_WIN_BEVEL_EDGES                                                           \
+ public:                                                                      \
+  TBevelCut BevelInner() const { return FBevel.Inner; }                         \
+  void SetBevelInner(TBevelCut v) { FBevel.Inner = v; BevelChanged(); }         \
+  TBevelCut BevelOuter() const { return FBevel.Outer; }                         \
+  void SetBevelOuter(TBevelCut v) { FBevel.Outer = v; BevelChanged(); }         \
+  TBevelWidth BevelWidthProp() const { return FBevel.Width; }                   \
+  void SetBevelWidthProp(TBevelWidth v) { FBevel.Width = v; BevelChanged(); }   \
+  TImeMode ImeMode() const { return FImeMode; }                                \
+  void SetImeMode(TImeMode v) { FImeMode = v; }                                \
+  const TImeName& ImeName() const { return FImeName; }                         \
+  void SetImeName(const TImeName& v) { FImeName = v; }                         \
+                                                                               \
+ protected:                                                                    \
   TImeMode FImeMode = imDontCare;                                              \
   TImeName FImeName;                                                           \
                                                                                \
@@ -122,7 +131,28 @@ bool EnabledStored(const TControl* c);
 bool VisibleStored(const TControl* c);
 bool OnClickStored(const TControl* c);
 bool CheckedLinked(const TControl* c, bool checked);
+// Anchors are written when they differ from those of the control's alignment.
+bool AnchorsStored(const TControl* c);
+// "IsControl": a control of a form designed as a control (kept for form files).
+void DefineIsControl(TFiler* filer, bool& isControl);
 }  // namespace stdactionlink
+
+// Stored rules every standard control shares (the platform keeps them in
+// TControl): anchors relative to the alignment and the IsControl flag.
+#define KX_CONTROL_RULES                                                          \
+ public:                                                                         \
+  bool IsAnchorsStored() const { return stdactionlink::AnchorsStored(this); }    \
+  bool IsControl() const { return FIsControl; }                                  \
+  void SetIsControl(bool v) { FIsControl = v; }                                  \
+  void DefineProperties(TFiler* filer) override {                                \
+    inherited::DefineProperties(filer);                                          \
+    stdactionlink::DefineIsControl(filer, FIsControl);                           \
+  }                                                                              \
+                                                                                 \
+ protected:                                                                      \
+  bool FIsControl = false;                                                       \
+                                                                                 \
+ private:
 
 #define KX_ACTION_STORED                                                         \
  public:                                                                        \
@@ -136,6 +166,7 @@ bool CheckedLinked(const TControl* c, bool checked);
 // ---- Labels ---------------------------------------------------------------------------------------
 class TCustomLabel : public TGraphicControl {
   DECLARE_CLASS(TCustomLabel, TGraphicControl)
+  KX_CONTROL_RULES
  public:
   explicit TCustomLabel(TComponent* owner);
   ~TCustomLabel() override;
@@ -182,6 +213,7 @@ class TLabel : public TCustomLabel {
 // ---- Edits --------------------------------------------------------------------------------------------
 class TCustomEdit : public TWinControl {
   DECLARE_CLASS(TCustomEdit, TWinControl)
+  KX_CONTROL_RULES
   KX_WINCONTROL_EXTRAS
  public:
   explicit TCustomEdit(TComponent* owner);
@@ -347,6 +379,7 @@ class TMemo : public TCustomMemo {
 // ---- Buttons ----------------------------------------------------------------------------------------------
 class TButtonControl : public TWinControl {
   DECLARE_CLASS(TButtonControl, TWinControl)
+  KX_CONTROL_RULES
   KX_ACTION_STORED
   KX_WINCONTROL_EXTRAS
  public:
@@ -480,6 +513,7 @@ class TItemStrings : public TStringList {
 
 class TCustomListBox : public TWinControl, public IItemListener {
   DECLARE_CLASS(TCustomListBox, TWinControl)
+  KX_CONTROL_RULES
   KX_WINCONTROL_EXTRAS
  public:
   explicit TCustomListBox(TComponent* owner);
@@ -582,6 +616,7 @@ class TListBox : public TCustomListBox {
 
 class TCustomComboBox : public TWinControl, public IItemListener {
   DECLARE_CLASS(TCustomComboBox, TWinControl)
+  KX_CONTROL_RULES
   KX_WINCONTROL_EXTRAS
  public:
   explicit TCustomComboBox(TComponent* owner);
@@ -670,6 +705,7 @@ class TComboBox : public TCustomComboBox {
 // ---- Scroll bars ------------------------------------------------------------------------------------------
 class TScrollBar : public TWinControl {
   DECLARE_CLASS(TScrollBar, TWinControl)
+  KX_CONTROL_RULES
   KX_WINCONTROL_EXTRAS
  public:
   explicit TScrollBar(TComponent* owner);
@@ -712,6 +748,7 @@ class TScrollBar : public TWinControl {
 // ---- Group boxes and static texts -------------------------------------------------------------------
 class TCustomGroupBox : public TCustomControl {
   DECLARE_CLASS(TCustomGroupBox, TCustomControl)
+  KX_CONTROL_RULES
   KX_WINCONTROL_EXTRAS
  public:
   explicit TCustomGroupBox(TComponent* owner);
@@ -732,6 +769,7 @@ class TGroupBox : public TCustomGroupBox {
 
 class TCustomStaticText : public TWinControl {
   DECLARE_CLASS(TCustomStaticText, TWinControl)
+  KX_CONTROL_RULES
   KX_WINCONTROL_EXTRAS
  public:
   explicit TCustomStaticText(TComponent* owner);

@@ -2,6 +2,8 @@
 // texts of StdCtrls.
 #include <algorithm>
 
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Writer.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WidgetSet.h"
 #include "platform/ui/WinApi.h"
@@ -36,6 +38,23 @@ bool CheckedLinked(const TControl* c, bool checked) {
   TCustomAction* a = ActionOf(c);
   return a && a->GetChecked() == checked;
 }
+bool AnchorsStored(const TControl* c) {
+  TAnchors byAlign = AnchorsDefault;
+  switch (c->Align()) {
+    case alTop: byAlign = TAnchors{akLeft, akTop, akRight}; break;
+    case alBottom: byAlign = TAnchors{akLeft, akRight, akBottom}; break;
+    case alLeft: byAlign = TAnchors{akLeft, akTop, akBottom}; break;
+    case alRight: byAlign = TAnchors{akRight, akTop, akBottom}; break;
+    case alClient: byAlign = TAnchors{akLeft, akTop, akRight, akBottom}; break;
+    default: break;
+  }
+  return c->Anchors() != byAlign;
+}
+void DefineIsControl(TFiler* filer, bool& isControl) {
+  filer->DefineProperty(
+      "IsControl", [&isControl](TReader& r) { isControl = r.ReadBoolean(); },
+      [&isControl](TWriter& w) { w.WriteBoolean(isControl); }, isControl);
+}
 }  // namespace stdactionlink
 
 // ---- Published members ------------------------------------------------------------------------------
@@ -62,7 +81,7 @@ void DescribeButton(TClassBuilder<T>& b) {
   b.template Prop<&TButtonControl::ParentDoubleBuffered, &TButtonControl::SetParentDoubleBuffered>("ParentDoubleBuffered", TypeInfo_Boolean)
       .Default(true);
   Std(b, {"ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
-  TabStop(b, true);
+  PubTabStop(b, true);
   Std(b, {"Visible"});
   b.template Prop<&TButtonControl::WordWrap, &TButtonControl::SetWordWrap>("WordWrap", TypeInfo_Boolean).Default(false);
   Events(b, kButtonEvents);
@@ -80,15 +99,15 @@ IMPLEMENT_CLASS(TCheckBox) {
   b.Prop<&TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked>("Checked", TypeInfo_Boolean)
       .StoredBy<&TCustomCheckBox::IsCheckedStored>()
       .Default(false);
-  Color(b, clNone);
+  PubColor(b, clNone);
   Std(b, {"Constraints"});
-  Ctl3D(b);
+  PubCtl3D(b);
   Std(b, {"DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode"});
-  ParentColor(b, true);
+  PubParentColor(b, true);
   Std(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"});
   b.Prop<&TCustomCheckBox::State, &TCustomCheckBox::SetState>("State", TypeInfo_TCheckBoxState).Default(cbUnchecked);
   Std(b, {"TabOrder"});
-  TabStop(b, true);
+  PubTabStop(b, true);
   Std(b, {"Visible"});
   b.Prop<&TButtonControl::WordWrap, &TButtonControl::SetWordWrap>("WordWrap", TypeInfo_Boolean).Default(false);
   Events(b, kButtonEvents);
@@ -101,13 +120,13 @@ IMPLEMENT_CLASS(TRadioButton) {
   b.Prop<&TRadioButton::Checked, &TRadioButton::SetChecked>("Checked", TypeInfo_Boolean)
       .StoredBy<&TRadioButton::IsCheckedStored>()
       .Default(false);
-  Color(b, clNone);
+  PubColor(b, clNone);
   Std(b, {"Constraints"});
-  Ctl3D(b);
+  PubCtl3D(b);
   Std(b, {"DragCursor", "DragKind", "DragMode", "Enabled", "Font", "ParentBiDiMode"});
-  ParentColor(b, true);
+  PubParentColor(b, true);
   Std(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
-  TabStop(b, false);
+  PubTabStop(b, false);
   Std(b, {"Visible"});
   b.Prop<&TButtonControl::WordWrap, &TButtonControl::SetWordWrap>("WordWrap", TypeInfo_Boolean).Default(false);
   Events(b, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
@@ -117,19 +136,20 @@ IMPLEMENT_CLASS(TRadioButton) {
 
 IMPLEMENT_CLASS(TScrollBar) {
   Std(b, {"Align", "Anchors", "BiDiMode", "Constraints"});
-  Ctl3D(b);
+  PubCtl3D(b);
   Std(b, {"DragCursor", "DragKind", "DragMode", "Enabled"});
   b.Prop<&TScrollBar::Kind, &TScrollBar::SetKind>("Kind", TypeInfo_TScrollBarKind).Default(sbHorizontal);
   b.Prop<&TScrollBar::LargeChange, &TScrollBar::SetLargeChange>("LargeChange", TypeInfo_Integer).Default(1);
   b.Prop<&TScrollBar::Max, &TScrollBar::SetMax>("Max", TypeInfo_Integer).Default(100);
   b.Prop<&TScrollBar::Min, &TScrollBar::SetMin>("Min", TypeInfo_Integer).Default(0);
-  b.Prop<&TScrollBar::PageSize, &TScrollBar::SetPageSize>("PageSize", TypeInfo_Integer).Default(0);
+  // PageSize has no default: the platform always writes it.
+  b.Prop<&TScrollBar::PageSize, &TScrollBar::SetPageSize>("PageSize", TypeInfo_Integer);
   Std(b, {"ParentBiDiMode", "ParentCtl3D", "ParentShowHint", "PopupMenu"});
   b.Prop<&TScrollBar::Position, &TScrollBar::SetPosition>("Position", TypeInfo_Integer).Default(0);
   Std(b, {"ShowHint"});
   b.Prop<&TScrollBar::SmallChange, &TScrollBar::SetSmallChange>("SmallChange", TypeInfo_Integer).Default(1);
   Std(b, {"TabOrder"});
-  TabStop(b, true);
+  PubTabStop(b, true);
   Std(b, {"Visible"});
   b.Prop<&TScrollBar::OnChange, &TScrollBar::OnChange>("OnChange", TypeInfo_TNotifyEvent);
   Events(b, {"OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
@@ -141,15 +161,15 @@ IMPLEMENT_CLASS(TScrollBar) {
 IMPLEMENT_CLASS(TCustomGroupBox) {}
 IMPLEMENT_CLASS(TGroupBox) {
   Std(b, {"Align", "Anchors", "BiDiMode", "Caption"});
-  Color(b, clNone);
+  PubColor(b, clNone);
   Std(b, {"Constraints"});
-  Ctl3D(b);
+  PubCtl3D(b);
   Std(b, {"DockSite", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
-  ParentBackground(b, true);
+  PubParentBackground(b, true);
   Std(b, {"ParentBiDiMode"});
-  ParentColor(b, true);
+  PubParentColor(b, true);
   Std(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
-  TabStop(b, false);
+  PubTabStop(b, false);
   Std(b, {"Visible"});
   Events(b, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
              "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
@@ -160,20 +180,20 @@ IMPLEMENT_CLASS(TStaticText) {
   Std(b, {"Align"});
   b.Prop<&TCustomStaticText::Alignment, &TCustomStaticText::SetAlignment>("Alignment", TypeInfo_TAlignment).Default(taLeftJustify);
   Std(b, {"Anchors"});
-  AutoSize(b, true);
+  PubAutoSize(b, true);
   Bevels(b, {"BevelEdges", "BevelInner", "BevelKind", "BevelOuter"});
   Std(b, {"BiDiMode"});
   b.Prop<&TCustomStaticText::BorderStyle, &TCustomStaticText::SetBorderStyle>("BorderStyle", TypeInfo_TStaticBorderStyle).Default(sbsNone);
   Std(b, {"Caption"});
-  Color(b, clNone);
+  PubColor(b, clNone);
   Std(b, {"Constraints", "DragCursor", "DragKind", "DragMode", "Enabled"});
   b.Prop<&TCustomStaticText::FocusControl, &TCustomStaticText::SetFocusControl>("FocusControl", ClassTypeInfo<TWinControl>);
   Std(b, {"Font", "ParentBiDiMode"});
-  ParentColor(b, true);
+  PubParentColor(b, true);
   Std(b, {"ParentFont", "ParentShowHint", "PopupMenu"});
   b.Prop<&TCustomStaticText::ShowAccelChar, &TCustomStaticText::SetShowAccelChar>("ShowAccelChar", TypeInfo_Boolean).Default(true);
   Std(b, {"ShowHint", "TabOrder"});
-  TabStop(b, false);
+  PubTabStop(b, false);
   b.Prop<&TCustomStaticText::Transparent, &TCustomStaticText::SetTransparent>("Transparent", TypeInfo_Boolean).Default(true);
   Std(b, {"Visible"});
   Events(b, kGraphicEvents);
@@ -206,6 +226,7 @@ TButton::TButton(TComponent* owner) : TButtonControl(owner) {
 
 void TButton::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
+  stdws::EnsureNativeClasses();
   params.WinClassName = kStdButtonClass;
 }
 
@@ -269,6 +290,7 @@ TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner) {
 
 void TCustomCheckBox::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
+  stdws::EnsureNativeClasses();
   params.WinClassName = kStdCheckBoxClass;
 }
 
@@ -342,6 +364,7 @@ TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) { SetBound
 
 void TRadioButton::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
+  stdws::EnsureNativeClasses();
   params.WinClassName = kStdRadioButtonClass;
 }
 
@@ -411,6 +434,7 @@ TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
 
 void TScrollBar::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
+  stdws::EnsureNativeClasses();
   params.WinClassName = kStdScrollBarClass;
 }
 
@@ -653,7 +677,7 @@ void TCustomStaticText::PaintWindow(HDC dc) {
   c.Brush()->SetStyle(bsClear);
   c.Font()->Assign(Font());
   if (!Enabled()) c.Font()->SetColor(clGrayText);
-  Cardinal flags = DT_SINGLELINE | DT_TOP | AlignmentFlags(FAlignment) | (FShowAccelChar ? 0 : DT_NOPREFIX);
+  Cardinal flags = DT_SINGLELINE | DT_TOP | AlignmentFlags(FAlignment) | (FShowAccelChar ? 0u : Cardinal(DT_NOPREFIX));
   c.DrawText(Caption(), r, flags);
   c.SetHandle(nullptr);
   PaintControls(dc, nullptr);

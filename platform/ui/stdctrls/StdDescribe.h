@@ -31,8 +31,10 @@ void Std(TClassBuilder<T>& b, std::initializer_list<const char*> names) {
       b.template Prop<&TControl::Action, &TControl::SetAction>("Action", ClassTypeInfo<TBasicAction>);
     else if (Is(n, "Align"))
       b.template Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
-    else if (Is(n, "Anchors"))
-      b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(AnchorsDefault);
+    else if (Is(n, "Anchors")) {
+      auto p = b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).Default(AnchorsDefault);
+      if constexpr (requires { &T::IsAnchorsStored; }) p.template StoredBy<&T::IsAnchorsStored>();
+    }
     else if (Is(n, "BiDiMode"))
       b.template Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).template StoredBy<&TControl::IsBiDiModeStored>();
     else if (Is(n, "Caption")) {
@@ -84,7 +86,7 @@ void Std(TClassBuilder<T>& b, std::initializer_list<const char*> names) {
 
 // Ctl3D with the platform's rule: written whenever ParentCtl3D is off.
 template <class T>
-void Ctl3D(TClassBuilder<T>& b) {
+void PubCtl3D(TClassBuilder<T>& b) {
   b.template Prop<&T::GetCtl3DProp, &T::SetCtl3DProp>("Ctl3D", TypeInfo_Boolean).template StoredBy<&T::IsCtl3DStored>();
 }
 
@@ -92,44 +94,55 @@ void Ctl3D(TClassBuilder<T>& b) {
 template <class T>
 void Bevels(TClassBuilder<T>& b, std::initializer_list<const char*> names) {
   for (const char* n : names) {
-    if (Is(n, "BevelEdges"))
+    bool done = false;
+    if (Is(n, "BevelEdges")) {
       b.template Prop<&T::BevelEdges, &T::SetBevelEdges>("BevelEdges", TypeInfo_TBevelEdges).Default(BevelEdgesAll);
-    else if (Is(n, "BevelInner"))
-      b.template Prop<&T::BevelInner, &T::SetBevelInner>("BevelInner", TypeInfo_TBevelCut).Default(bvRaised);
-    else if (Is(n, "BevelKind"))
+      done = true;
+    } else if (Is(n, "BevelKind")) {
       b.template Prop<&T::BevelKind, &T::SetBevelKind>("BevelKind", TypeInfo_TBevelKind).Default(bkNone);
-    else if (Is(n, "BevelOuter"))
-      b.template Prop<&T::BevelOuter, &T::SetBevelOuter>("BevelOuter", TypeInfo_TBevelCut).Default(bvLowered);
-    else if (Is(n, "BevelWidth"))
-      b.template Prop<&T::BevelWidthProp, &T::SetBevelWidthProp>("BevelWidth", TypeInfo_TBevelWidth).Default(1);
-    else if (Is(n, "ImeMode"))
-      b.template Prop<&T::ImeMode, &T::SetImeMode>("ImeMode", TypeInfo_TImeMode).Default(imDontCare);
-    else if (Is(n, "ImeName"))
-      b.template Prop<&T::ImeName, &T::SetImeName>("ImeName", TypeInfo_TImeName);
-    else
-      UnknownMember(T::StaticClass()->ClassName.c_str(), n);
+      done = true;
+    }
+    if constexpr (requires { &T::ImeMode; }) {
+      if (Is(n, "BevelInner")) {
+        b.template Prop<&T::BevelInner, &T::SetBevelInner>("BevelInner", TypeInfo_TBevelCut).Default(bvRaised);
+        done = true;
+      } else if (Is(n, "BevelOuter")) {
+        b.template Prop<&T::BevelOuter, &T::SetBevelOuter>("BevelOuter", TypeInfo_TBevelCut).Default(bvLowered);
+        done = true;
+      } else if (Is(n, "BevelWidth")) {
+        b.template Prop<&T::BevelWidthProp, &T::SetBevelWidthProp>("BevelWidth", TypeInfo_TBevelWidth).Default(1);
+        done = true;
+      } else if (Is(n, "ImeMode")) {
+        b.template Prop<&T::ImeMode, &T::SetImeMode>("ImeMode", TypeInfo_TImeMode).Default(imDontCare);
+        done = true;
+      } else if (Is(n, "ImeName")) {
+        b.template Prop<&T::ImeName, &T::SetImeName>("ImeName", TypeInfo_TImeName);
+        done = true;
+      }
+    }
+    if (!done) UnknownMember(T::StaticClass()->ClassName.c_str(), n);
   }
 }
 
 template <class T>
-void Color(TClassBuilder<T>& b, TColor defaultColor) {
+void PubColor(TClassBuilder<T>& b, TColor defaultColor) {
   auto p = b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor).template StoredBy<&TControl::IsColorStored>();
   if (defaultColor != clNone) p.Default(defaultColor);
 }
 template <class T>
-void ParentColor(TClassBuilder<T>& b, bool defaultValue) {
+void PubParentColor(TClassBuilder<T>& b, bool defaultValue) {
   b.template Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(defaultValue);
 }
 template <class T>
-void TabStop(TClassBuilder<T>& b, bool defaultValue) {
+void PubTabStop(TClassBuilder<T>& b, bool defaultValue) {
   b.template Prop<&TWinControl::TabStop, &TWinControl::SetTabStop>("TabStop", TypeInfo_Boolean).Default(defaultValue);
 }
 template <class T>
-void AutoSize(TClassBuilder<T>& b, bool defaultValue) {
+void PubAutoSize(TClassBuilder<T>& b, bool defaultValue) {
   b.template Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize", TypeInfo_Boolean).Default(defaultValue);
 }
 template <class T>
-void ParentBackground(TClassBuilder<T>& b, bool defaultValue) {
+void PubParentBackground(TClassBuilder<T>& b, bool defaultValue) {
   b.template Prop<&TWinControl::ParentBackground, &TWinControl::SetParentBackground>("ParentBackground", TypeInfo_Boolean).Default(defaultValue);
 }
 

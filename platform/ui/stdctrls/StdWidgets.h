@@ -73,6 +73,9 @@ using TMeasureItemProc = std::function<Integer(Integer index)>;
 
 namespace stdws {
 
+// Registers the native window classes above with the widget set (idempotent).
+void EnsureNativeClasses();
+
 // ---- Clipboard text (the system clipboard of the widget set) ---------------------------
 String ClipboardText();
 void SetClipboardText(const String& text);

@@ -8,8 +8,11 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <vector>
 
 #include "platform/ui/qt/QtInternal.h"
 
@@ -36,15 +39,45 @@ struct KxChildRoute {
 };
 
 // A native widget that can route default handling to one of its children.
+// Mouse input sent to the widget itself at a point over a bridged child
+// (input made up by a program, such as a test's) goes on to that child, as
+// the window system would have delivered it.
 template <class W>
 class KxNativeEx : public KxNative<W> {
  public:
   explicit KxNativeEx(QWidget* parent) : KxNative<W>(parent) {}
   KxChildRoute Route;
+  std::vector<QPointer<QWidget>> Bridged;
   bool BaseEvent(QEvent* e) override {
     if (Route.Target) return Route.Handle(e);
     return KxNative<W>::BaseEvent(e);
   }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (!FForwarding && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+                         e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove)) {
+      auto* me = static_cast<QMouseEvent*>(e);
+      if (QWidget* child = BridgedChildAt(me->position().toPoint())) {
+        QPointF local = child->mapFrom(this, me->position());
+        QMouseEvent ce(me->type(), local, me->globalPosition(), me->button(), me->buttons(), me->modifiers());
+        FForwarding = true;
+        QCoreApplication::sendEvent(child, &ce);
+        FForwarding = false;
+        return true;
+      }
+    }
+    return KxNative<W>::event(e);
+  }
+
+ private:
+  QWidget* BridgedChildAt(QPoint pos) {
+    for (const auto& c : Bridged)
+      if (c && c->isVisible() && c->geometry().contains(c->parentWidget() == this ? pos : c->parentWidget()->mapFrom(this, pos)))
+        return c;
+    return nullptr;
+  }
+  bool FForwarding = false;
 };
 
 // Sends the input of a child widget through the bridge of its native top
@@ -68,6 +101,7 @@ void BridgeChild(KxNativeEx<W>* top, QWidget* child) {
   if (!child) return;
   child->setMouseTracking(true);
   child->installEventFilter(new KxChildFilter(top, top, &top->Route));
+  top->Bridged.push_back(child);
 }
 
 // Sends a notification (CN_COMMAND with a code) to a window by handle.

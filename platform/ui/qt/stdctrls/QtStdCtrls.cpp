@@ -267,6 +267,18 @@ QWidget* MakeEdit(QWidget* parent, ws::TWindow* w) {
   w->DlgCode = DLGC_WANTCHARS | DLGC_WANTARROWS;
   HWND h = w->Handle;
   QObject::connect(e, &QLineEdit::textChanged, [h, state] { NotifyWindow(h, EN_CHANGE, state->Programmatic ? 0 : 1); });
+  // Typed text follows the edit's character case.
+  QPointer<QLineEdit> guard(e);
+  QObject::connect(e, &QLineEdit::textEdited, [guard](const QString& text) {
+    if (!guard) return;
+    int charCase = guard->property("kxCharCase").toInt();
+    if (charCase == ecNormal) return;
+    QString cased = charCase == ecUpperCase ? text.toUpper() : text.toLower();
+    if (cased == text) return;
+    int pos = guard->cursorPosition();
+    guard->setText(cased);
+    guard->setCursorPosition(pos);
+  });
   return e;
 }
 
@@ -463,6 +475,7 @@ void EditSetOptions(ws::TWindow* w, const TEditOptions& o) {
       e->setEchoMode(QLineEdit::Normal);
     }
     e->setFrame(o.Border);
+    e->setProperty("kxCharCase", static_cast<int>(o.CharCase));
     Qt::Alignment a = o.Alignment == taRightJustify ? Qt::AlignRight : (o.Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
     e->setAlignment(a | Qt::AlignVCenter);
     return;

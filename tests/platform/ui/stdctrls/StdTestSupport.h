@@ -1,0 +1,49 @@
+// Shared set-up of the tests of the standard controls: reading form text
+// into live components with the handler names kept aside (as the designer's
+// Open does), and writing them back as text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/Strings.h"
+#include "platform/ui/Forms.h"
+
+// A form (or frame) read from text, with the handler names its events named.
+struct TReadForm {
+  std::unique_ptr<TComponent> Root;
+  TForm* Form() const { return dynamic_cast<TForm*>(Root.get()); }
+  std::vector<String> Errors;
+  // "Button1.OnClick=Button1Click" lines, in reading order.
+  TStringList Events;
+};
+
+// Reads a text form into a new TForm (a TFrame for a frame's file, whose
+// class name ends in "Frame"); reader errors are collected.
+std::unique_ptr<TReadForm> ReadFormText(const String& text);
+// Writes the form as text, with the events of the read put back in place;
+// the root's class name is the one given (the file's own).
+String WriteFormText(TReadForm& read, const String& rootClassName);
+// Writes the form as a component stream ("TPF0" and the root object), the
+// root's class name replaced by the one given.
+String WriteFormBinary(TReadForm& read, const String& rootClassName);
+// Reads and writes back; the written text has the original root class name.
+String ResaveFormText(const String& text, std::vector<String>* errors = nullptr);
+// The root class name of a text form ("TForm1" of "object Form1: TForm1").
+String RootClassNameOf(const String& text);
+// The first line that differs, or "" when both texts are equal.
+String FirstDifference(const String& want, const String& got);
+// A file of the shared corpus as bytes.
+String ReadCorpusFile(const String& relativePath);
+
+// Sets up the application and every standard control class.
+class StdCtrlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A shown form of 400 x 300 for behaviour tests.
+  TForm* ShownForm();
+  TForm* FForm = nullptr;
+};
