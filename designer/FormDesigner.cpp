@@ -369,6 +369,7 @@ void TzCustomFormDesigner::Activate() {
       }
     }
     form->SetDesigner(this);
+    FHookedForm = form;
   }
   if (dynamic_cast<TCustomForm*>(FRoot)) {
     if (FDesignContainer == FRoot) {
@@ -402,7 +403,8 @@ void TzCustomFormDesigner::Activate() {
 
 void TzCustomFormDesigner::Deactivate() {
   TBaseDesigner::SetActive(false);
-  TCustomForm* form = FRootGone ? nullptr : DesignedForm();
+  TCustomForm* form = FFormGone ? nullptr : FHookedForm;
+  FHookedForm = nullptr;
   EmptySelection();
   ClearControlGroups();
   CloseInplaceEditor(false);
@@ -428,10 +430,11 @@ void TzCustomFormDesigner::Deactivate() {
   if (FOwnerForm) {
     TCustomForm* ownerForm = FOwnerForm;
     FOwnerForm = nullptr;
-    if (FRoot && !FRootGone) {
-      FRoot->SetDesigning(false);
+    if (FRoot) {
+      if (!FRootGone) FRoot->SetDesigning(false);
       FRoot->RemoveComponent(ownerForm);
-      if (auto* control = dynamic_cast<TControl*>(FRoot)) control->SetParent(nullptr);
+      if (!FRootGone)
+        if (auto* control = dynamic_cast<TControl*>(FRoot)) control->SetParent(nullptr);
     }
     if (ownerForm == form) form = nullptr;
     delete ownerForm;
@@ -448,6 +451,26 @@ void TzCustomFormDesigner::Deactivate() {
   UpdateMarkers();
 }
 
+// Deactivates without touching what is being freed, and forgets it.
+void TzCustomFormDesigner::RootPartGone(TComponent* component) {
+  FRootGone = component == FRoot;
+  FFormGone = component == FHookedForm;
+  FWatched.erase(component);
+  if (component == FDesignContainer) {
+    FDesignContainer->RemoveFreeNotification(this);
+    FDesignContainer = nullptr;
+  }
+  if (FActive) {
+    SetActive(false);
+  } else {
+    SetRoot(nullptr);
+    SetContainer(nullptr);
+  }
+  if (FRootGone) FRoot = nullptr;
+  FRootGone = false;
+  FFormGone = false;
+}
+
 // The frame of a frame root always takes its owner form's client size.
 void TzCustomFormDesigner::OwnerFormResized() {
   auto* frame = dynamic_cast<TControl*>(FRoot);
@@ -461,18 +484,9 @@ void TzCustomFormDesigner::OwnerFormResized() {
 
 void TzCustomFormDesigner::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) {
-    if (component == FRoot || (component == FDesignContainer && FActive)) {
-      // The root (or the container) is going: nothing of it may be touched.
-      FRootGone = true;
-      FWatched.erase(component);
-      if (FActive) {
-        SetActive(false);
-      } else {
-        SetRoot(nullptr);
-        SetContainer(nullptr);
-      }
-      FRoot = nullptr;
-      FRootGone = false;
+    if (component == FRoot || component == FHookedForm || (component == FDesignContainer && FActive)) {
+      // The root, the designed form or the container is going.
+      RootPartGone(component);
       TBaseDesigner::Notification(component, operation);
       return;
     }
@@ -519,10 +533,7 @@ void TzCustomFormDesigner::NotifyChange(TPersistent* instance, TOperation operat
       if (nonVisualOfRoot) CreateComponentIcon(component);
     } else {
       if (component && (component == FDesignContainer || component == FRoot)) {
-        FRootGone = true;
-        SetActive(false);
-        FRoot = nullptr;
-        FRootGone = false;
+        RootPartGone(component);
         OnNotification(this, instance, operation);
         return;
       }

@@ -378,6 +378,7 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void ReshowDesignedForm();
   void CheckNotActive() const;
   void DropFromSelection(TPersistent* instance);
+  void RootPartGone(TComponent* component);
   void WatchComponent(TComponent* component);
   void RebuildGridBitmap();
   void DesignedFormPrivateUpdate(TControl* sender);
@@ -391,10 +392,15 @@ class TzCustomFormDesigner : public TBaseDesigner,
 
   TComponent* FRoot = nullptr;
   TCustomForm* FOwnerForm = nullptr;
+  // The form whose designer hook this designer is while active.
+  TCustomForm* FHookedForm = nullptr;
   ICustomModule* FCustomModule = nullptr;
   bool FIsControl = false;
   bool FShownByDesigner = false;
+  // Set while a removal notice of the root or of the hooked form is
+  // handled: what is being freed must not be touched any more.
   bool FRootGone = false;
+  bool FFormGone = false;
   bool FModified = false;
 
   Integer FGridStepX = 4;

@@ -9,6 +9,8 @@ IMPLEMENT_CLASS(TDataModuleContainer) {}
 
 TOwnerDsnFrom::TOwnerDsnFrom(TComponent* owner) : TForm(owner) {
   SetComponentStyle(ComponentStyle() + csTransient);
+  // The frame always fills the client area: no scroll bars.
+  SetAutoScroll(false);
 }
 
 void TOwnerDsnFrom::Resize() {
