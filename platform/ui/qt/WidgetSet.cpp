@@ -28,9 +28,11 @@
 
 namespace {
 
+// Process-lifetime tables are never destroyed: windows may still be freed
+// while static objects are torn down at exit.
 std::unordered_map<HWND, ws::TWindow*>& Table() {
-  static std::unordered_map<HWND, ws::TWindow*> t;
-  return t;
+  static auto* t = new std::unordered_map<HWND, ws::TWindow*>;
+  return *t;
 }
 HWND gNextHandle = 0x1000;
 HWND gCapture = 0;
@@ -101,8 +103,8 @@ struct TimerKey {
   bool operator<(const TimerKey& o) const { return Handle != o.Handle ? Handle < o.Handle : Id < o.Id; }
 };
 std::map<TimerKey, QTimer*>& Timers() {
-  static std::map<TimerKey, QTimer*> t;
-  return t;
+  static auto* t = new std::map<TimerKey, QTimer*>;
+  return *t;
 }
 
 void KillWindowTimers(HWND h) {
@@ -581,10 +583,18 @@ void SetGeometry(TWindow* w, const TRect& b) {
   } else if (!w->Widget->parentWidget() && w->Parent) {
     // A top-level window owned by a foreign window: keep screen coordinates.
   }
+  bool changed = w->Widget->geometry() != r;
   w->SettingGeometry = true;
   w->Widget->setGeometry(r);
   w->SettingGeometry = false;
   LayoutNonClientChildren(w);
+  if (changed) {
+    // As on the desktop, the window is told that it moved or changed size.
+    TRect bounds = b;
+    TMessage m{WM_WINDOWPOSCHANGED, 0, PtrToLParam(&bounds), 0};
+    Deliver(w, m);
+    if (!Lookup(w->Handle)) return;
+  }
   if (w->Overlay) {
     TRect ins = Insets(w);
     w->Overlay->setGeometry(ins.Left, ins.Top, r.width() - ins.Left - ins.Right, r.height() - ins.Top - ins.Bottom);
@@ -1047,8 +1057,21 @@ bool HandleMouse(ws::TWindow* w, QWidget* widget, QMouseEvent* me) {
     return true;
   }
   TPoint c = ws::WidgetToClient(w, local);
-  TMessage m{msg, keys, PointToLParam(c), 0};
   HWND h = w->Handle;
+  if (me->type() == QEvent::MouseButtonPress) {
+    // The window is asked whether the click activates it (and whether the
+    // click itself is eaten).
+    HWND top = h;
+    while (ws::TWindow* pw = ws::Lookup(GetParent(top))) top = pw->Handle;
+    TMessage ma{WM_MOUSEACTIVATE, top, MakeLParam(static_cast<Integer>(hit), static_cast<Integer>(msg)), 0};
+    Dispatch(w, ma);
+    if (!ws::Lookup(h)) return true;
+    if (ma.Result == MA_ACTIVATEANDEAT || ma.Result == MA_NOACTIVATEANDEAT) {
+      me->accept();
+      return true;
+    }
+  }
+  TMessage m{msg, keys, PointToLParam(c), 0};
   bool def = Dispatch(w, m);
   if (!ws::Lookup(h)) return true;
   if (msg == WM_MOUSEMOVE && w->Control && gGlobalCursor == crDefault) {

@@ -68,3 +68,6 @@ void RegisterTestControls() {
   RegisterFormsClasses();
   RegisterClasses({TTestPanel::StaticClass(), TTestGraphic::StaticClass(), TTestEdit::StaticClass()});
 }
+
+// Font configuration caches of the system library live until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }

@@ -288,3 +288,77 @@ TEST_F(UiTest, TabMovesTheFocusInTabOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class TActivationPanel : public TTestPanel {
+ public:
+  using TTestPanel::TTestPanel;
+  LRESULT Answer = MA_ACTIVATE;
+  Integer PosChanges = 0;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == WM_MOUSEACTIVATE) {
+      m.Result = Answer;
+      return;
+    }
+    if (m.Msg == WM_WINDOWPOSCHANGED) ++PosChanges;
+    TTestPanel::Dispatch(m);
+  }
+};
+
+TEST_F(UiTest, MouseActivateCanEatTheClick) {
+  auto* p = new TActivationPanel(Form);
+  p->SetParent(Form);
+  p->OnMouseDown.SetMethod(MakeMethod<&TRecorder::MouseDown>(&Rec));
+  ShowForm();
+  p->Answer = MA_NOACTIVATEANDEAT;
+  TestInput::MouseDown(p, mbLeft, {3, 3});
+  TestInput::MouseUp(p, mbLeft, {3, 3});
+  EXPECT_EQ(Rec.MouseDowns, 0);
+  p->Answer = MA_NOACTIVATE;
+  TestInput::MouseDown(p, mbLeft, {3, 3});
+  TestInput::MouseUp(p, mbLeft, {3, 3});
+  EXPECT_EQ(Rec.MouseDowns, 1);
+}
+
+TEST_F(UiTest, MovingAWindowTellsItThatItsPositionChanged) {
+  auto* p = new TActivationPanel(Form);
+  p->SetParent(Form);
+  ShowForm();
+  Integer before = p->PosChanges;
+  p->SetBounds(20, 20, 60, 40);
+  EXPECT_EQ(p->PosChanges, before + 1);
+  p->SetBounds(20, 20, 60, 40);
+  EXPECT_EQ(p->PosChanges, before + 1) << "no change, no message";
+  EXPECT_EQ(p->BoundsRect(), Bounds(20, 20, 60, 40));
+}
+
+}  // namespace
+
+namespace {
+
+// Grab handles of a designer are windows inside a control's window without
+// being its child controls.
+TEST_F(UiTest, AWindowPlacedInAForeignParentWindowIsNoChildControl) {
+  auto* container = new TTestPanel(Form);
+  container->SetParent(Form);
+  container->SetBounds(10, 10, 200, 150);
+  ShowForm();
+  TTestPanel handle(nullptr);
+  handle.SetParentWindow(container->Handle());
+  handle.SetBounds(40, 30, 7, 7);
+  handle.OnMouseDown.SetMethod(MakeMethod<&TRecorder::MouseDown>(&Rec));
+  TestInput::Flush();
+  EXPECT_EQ(container->ControlCount(), 0);
+  EXPECT_EQ(container->ControlAtPos({42, 32}, true, true), nullptr);
+  ASSERT_TRUE(handle.HandleAllocated());
+  EXPECT_EQ(GetParent(handle.Handle()), container->Handle());
+  EXPECT_TRUE(IsWindowVisible(handle.Handle()));
+  EXPECT_EQ(handle.ClientToScreen({0, 0}), container->ClientToScreen({40, 30}));
+  TestInput::MouseDown(&handle, mbLeft, {3, 3});
+  TestInput::MouseUp(&handle, mbLeft, {3, 3});
+  EXPECT_EQ(Rec.MouseDowns, 1);
+  EXPECT_EQ(Rec.LastSender, &handle);
+}
+
+}  // namespace
