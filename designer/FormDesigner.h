@@ -267,6 +267,7 @@ class TzCustomFormDesigner : public TBaseDesigner,
   // ---- Undo snapshots (index 0 is the newest)
   Integer UndoCount() const { return static_cast<Integer>(FUndoList.size()); }
   Integer UndoPosition() const { return FUndoPosition; }
+  TMemoryStream* UndoSnapshot(Integer index) const { return FUndoList.at(static_cast<std::size_t>(index)).get(); }
   bool CanUndo() const;
   bool CanRedo() const;
   void PushUndoSnapshot();

@@ -6,11 +6,18 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/StdTypes.h"
 
-IMPLEMENT_CLASS(TDsnPanel) {}
+IMPLEMENT_CLASS(TDsnPanel) {
+  b.Prop<&TControl::Caption, &TControl::SetCaption>("Caption", TypeInfo_TCaption);
+  b.Prop<&TControl::Font, &TControl::SetFont>("Font", ClassTypeInfo<TFont>).StoredBy<&TControl::IsFontStored>();
+  b.Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent);
+  b.Prop<&TControl::OnDblClick, &TControl::OnDblClick>("OnDblClick", TypeInfo_TNotifyEvent);
+}
 IMPLEMENT_CLASS(TDsnButton) {}
 IMPLEMENT_CLASS(TDsnHitButton) {}
 IMPLEMENT_CLASS(TDsnLabel) {}
-IMPLEMENT_CLASS(TDsnTimer) {}
+IMPLEMENT_CLASS(TDsnTimer) {
+  b.Prop<&TDsnTimer::OnTimer, &TDsnTimer::OnTimer>("OnTimer", TypeInfo_TNotifyEvent);
+}
 IMPLEMENT_CLASS(TDsnBaseForm) { b.Method<&TDsnBaseForm::BaseClick>("BaseClick", TypeInfo_TNotifyEvent); }
 IMPLEMENT_CLASS(TDsnForm) {
   b.Field<&TDsnForm::Button1>("Button1");

@@ -50,6 +50,7 @@ class TDsnTimer : public TComponent {
   DECLARE_CLASS(TDsnTimer, TComponent)
  public:
   explicit TDsnTimer(TComponent* owner) : TComponent(owner) {}
+  TNotifyEvent OnTimer;
 };
 
 // A form class with an inherited published method.
