@@ -131,6 +131,13 @@ class KxWidget : public QWidget, public KxWindowWidget {
   void paintEvent(QPaintEvent* e) override;
 };
 
+// Widgets whose event handler is running (a window freed by its own
+// handler is deleted once the handler returned).
+struct TEventScope {
+  explicit TEventScope(QWidget* w);
+  ~TEventScope();
+};
+
 // A native Qt widget as a window handle: its own painting, every other
 // event through the bridge.
 template <class W>
@@ -142,6 +149,7 @@ class KxNative : public W, public KxWindowWidget {
  protected:
   bool event(QEvent* e) override {
     if (!Win || Win->Destroying || e->type() == QEvent::Paint) return W::event(e);
+    TEventScope scope(this);
     if (BridgeEvent(Win, this, this, e)) return true;
     return W::event(e);
   }

@@ -221,6 +221,19 @@ TPoint WindowScreenOrigin(const ws::TWindow* w) {
 
 }  // namespace
 
+namespace {
+std::vector<QWidget*>& ActiveWidgets() {
+  static auto* v = new std::vector<QWidget*>;
+  return *v;
+}
+// True when the widget or one of its children is handling an event now.
+bool InEvent(QWidget* w) {
+  for (QWidget* a : ActiveWidgets())
+    if (a == w || w->isAncestorOf(a)) return true;
+  return false;
+}
+}  // namespace
+
 // ---- Colours and fonts ---------------------------------------------------------------------------
 QColor ToQColor(TColor c) {
   TColor rgb = ColorToRGB(c);
@@ -544,14 +557,14 @@ void DestroyWindow(TWindow* w) {
   if (w->Widget) {
     QWidget* widget = w->Widget;
     if (auto* k = dynamic_cast<KxWindowWidget*>(widget)) k->Win = nullptr;
-    // Child windows that still exist keep their own entries; their widgets
-    // go with this one, so forget them first.
-    for (auto& [h, other] : Table())
-      if (other->Widget && widget->isAncestorOf(other->Widget)) {
-        if (auto* k = dynamic_cast<KxWindowWidget*>(other->Widget.data())) k->Win = other;
-      }
     widget->hide();
-    delete widget;
+    if (InEvent(widget)) {
+      // Freed by its own event handler: the widget goes when it returns.
+      widget->setParent(nullptr);
+      widget->deleteLater();
+    } else {
+      delete widget;
+    }
   }
   delete w;
 }
@@ -873,14 +886,19 @@ void PaintNonClient(ws::TWindow* w, QPainter& p, QSize size) {
 
 }  // namespace
 
+TEventScope::TEventScope(QWidget* w) { ActiveWidgets().push_back(w); }
+TEventScope::~TEventScope() { ActiveWidgets().pop_back(); }
+
 bool KxWidget::event(QEvent* e) {
   if (!Win || Win->Destroying) return QWidget::event(e);
+  TEventScope scope(this);
   if (BridgeEvent(Win, this, this, e)) return true;
   return QWidget::event(e);
 }
 
 void KxWidget::paintEvent(QPaintEvent* e) {
   if (!Win || Win->Destroying) return;
+  TEventScope scope(this);
   BridgePaint(Win, this, e);
 }
 

@@ -362,3 +362,39 @@ TEST_F(UiTest, AWindowPlacedInAForeignParentWindowIsNoChildControl) {
 }
 
 }  // namespace
+
+namespace {
+
+// A designer deleting the control whose key message it is handling (the
+// Delete key on a designed control).
+class TDeletingDesigner : public TTestDesigner {
+ public:
+  using TTestDesigner::TTestDesigner;
+  bool IsDesignMsg(TControl* sender, TMessage& m) override {
+    if (m.Msg == WM_KEYDOWN && m.WParam == VK_DELETE && sender != GetForm()) {
+      delete sender;
+      return true;
+    }
+    return TTestDesigner::IsDesignMsg(sender, m);
+  }
+};
+
+TEST_F(UiTest, ADesignerMayFreeTheControlWhoseMessageItHandles) {
+  auto* edit = new TTestEdit(Form);
+  edit->SetParent(Form);
+  auto* panel = new TTestPanel(Form);
+  panel->SetParent(Form);
+  ShowForm();
+  TDeletingDesigner designer(Form);
+  Form->SetDesigning(true);
+  Form->SetDesigner(&designer);
+  HWND h = edit->Handle();
+  TestInput::KeyDown(edit, VK_DELETE);
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(Form->ControlCount(), 1);
+  TestInput::Flush();
+  Form->SetDesigner(nullptr);
+  Form->SetDesigning(false);
+}
+
+}  // namespace
