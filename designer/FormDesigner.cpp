@@ -511,6 +511,10 @@ void TzCustomFormDesigner::WatchComponent(TComponent* component) {
   component->FreeNotification(this);
 }
 
+void TzCustomFormDesigner::RestoreWatches() {
+  for (TComponent* c : FWatched) c->FreeNotification(this);
+}
+
 void TzCustomFormDesigner::DropFromSelection(TPersistent* instance) {
   auto& s = FSecondarySelection;
   s.erase(std::remove(s.begin(), s.end(), instance), s.end());
@@ -572,6 +576,10 @@ void TzCustomFormDesigner::NotifyChange(TPersistent* instance, TOperation operat
 void TzCustomFormDesigner::NotifyModified() {
   if (FIconUpdate > 0 || !FActive) return;
   FModified = true;
+  // Components that joined the root without an insertion notice (a merge)
+  // are watched from now on.
+  if (FRoot)
+    for (TComponent* c : FRoot->ComponentList()) WatchComponent(c);
   DesignerManager()->NotifyItemsModified(this);
   PlaceIconsFromDesignInfo();
   PushUndoSnapshot();

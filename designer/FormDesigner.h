@@ -295,6 +295,10 @@ class TzCustomFormDesigner : public TBaseDesigner,
   virtual bool CanMoveComponent(TComponent* component);
   virtual bool CanRenameComponent(TComponent* component, const String& newName);
 
+  // Links the removal watch of the root's components again (after the
+  // designer itself was taken out of the root's components for a moment).
+  void RestoreWatches();
+
   // ---- Component icons
   // The icon that stands for a non-visual component, or nullptr.
   virtual TControl* FindIcon(TComponent* component) const { return nullptr; }
