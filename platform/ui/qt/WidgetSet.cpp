@@ -301,8 +301,9 @@ TPoint WidgetToClient(const TWindow* w, QPoint p) {
   TRect ins = Insets(w);
   TPoint c{p.x() - ins.Left, p.y() - ins.Top};
   if (w->ExStyle & WS_EX_LAYOUTRTL) {
+    // Mirrored: client X is measured leftwards from the right edge.
     Integer cw = (w->Widget ? w->Widget->width() : 0) - ins.Left - ins.Right;
-    c.X = cw - 1 - c.X;
+    c.X = cw - c.X;
   }
   return c;
 }
@@ -311,7 +312,7 @@ QPoint ClientToWidget(const TWindow* w, TPoint p) {
   TRect ins = Insets(w);
   if (w->ExStyle & WS_EX_LAYOUTRTL) {
     Integer cw = (w->Widget ? w->Widget->width() : 0) - ins.Left - ins.Right;
-    p.X = cw - 1 - p.X;
+    p.X = cw - p.X;
   }
   return QPoint(p.X + ins.Left, p.Y + ins.Top);
 }

@@ -152,3 +152,54 @@ TEST_F(UiTest, ScreenAndClientCoordinatesConvertBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiTest, ChildWindowsOfAMirroredParentArePlacedFromTheRight) {
+  auto* parent = new TTestPanel(Form);
+  parent->SetParent(Form);
+  parent->SetBounds(0, 0, 200, 100);
+  parent->SetBiDiMode(bdRightToLeft);
+  auto* child = new TTestPanel(Form);
+  child->SetParent(parent);
+  child->SetBounds(10, 5, 50, 20);
+  ShowForm();
+  TRect pr, cr;
+  GetWindowRect(parent->Handle(), pr);
+  GetWindowRect(child->Handle(), cr);
+  EXPECT_EQ(cr.Right, pr.Right - 10) << "Left = 10 counts from the right edge";
+  EXPECT_EQ(cr.Top, pr.Top + 5);
+  // A click at the child's client (3, 4) arrives as (3, 4): mirrored both ways.
+  child->OnMouseDown.SetMethod(MakeMethod<&TRecorder::MouseDown>(&Rec));
+  TestInput::MouseDown(child, mbLeft, {3, 4});
+  TestInput::MouseUp(child, mbLeft, {3, 4});
+  EXPECT_EQ(Rec.LastDown, (TPoint{3, 4}));
+  TPoint s = child->ClientToScreen({3, 4});
+  TPoint back = s;
+  ScreenToClient(child->Handle(), back);
+  EXPECT_EQ(back, (TPoint{3, 4}));
+}
+
+TEST_F(UiTest, RecreateWndKeepsTextChildrenAndBounds) {
+  auto* panel = new TTestPanel(Form);
+  panel->SetParent(Form);
+  panel->SetBounds(5, 6, 150, 80);
+  auto* edit = new TTestEdit(Form);
+  edit->SetParent(panel);
+  ShowForm();
+  edit->SetText("kept");
+  HWND oldPanel = panel->Handle(), oldEdit = edit->Handle();
+  panel->RecreateWnd();
+  EXPECT_NE(panel->Handle(), oldPanel);
+  EXPECT_FALSE(IsWindow(oldPanel));
+  EXPECT_FALSE(IsWindow(oldEdit));
+  ASSERT_TRUE(edit->HandleAllocated());
+  EXPECT_EQ(edit->GetText(), "kept");
+  EXPECT_TRUE(IsWindowVisible(edit->Handle()));
+  TRect r;
+  GetWindowRect(panel->Handle(), r);
+  EXPECT_EQ(r.Width(), 150);
+  EXPECT_EQ(r.Height(), 80);
+}
+
+}  // namespace
