@@ -227,6 +227,9 @@ TzCustomFormDesigner::~TzCustomFormDesigner() {
   Destroying();
   DesignerManager()->RemoveListener(AsListener(this));
   if (FActive) {
+    // A designer owned by its root goes with it: the root is half freed then.
+    FRootGone = FRoot && FRoot->IsDestroying();
+    FFormGone = FHookedForm && FHookedForm->IsDestroying();
     try {
       SetActive(false);
     } catch (...) {
@@ -440,7 +443,7 @@ void TzCustomFormDesigner::Deactivate() {
     delete ownerForm;
     SetContainer(nullptr);
   }
-  if (form && FShownByDesigner && form != Application->MainForm()) form->Hide();
+  if (form && FShownByDesigner && !form->IsDestroying() && form != Application->MainForm()) form->Hide();
   FShownByDesigner = false;
   if (form && !form->IsDestroying() && form->HandleAllocated()) form->RecreateWnd();
   SetRoot(nullptr);

@@ -130,6 +130,18 @@ TEST_F(DesignerTest, ADesignerOwnedByAFormDesignsThatForm) {
   own->SetActive(false);
 }
 
+TEST_F(DesignerTest, ADesignerOwnedByItsRootGoesWithIt) {
+  auto* own = new TzFormDesigner(Form);
+  Add<TDsnButton>(Form, "Button1", 10, 10, 75, 25);
+  own->SetActive(true);
+  ASSERT_EQ(DesignerManager()->CurrentDesigner(), static_cast<IDesigner*>(own));
+  IInterface* listener = static_cast<IPaletteNotify*>(own);
+  delete Form;
+  Form = nullptr;
+  EXPECT_EQ(DesignerManager()->CurrentDesigner(), nullptr);
+  EXPECT_FALSE(DesignerManager()->HasListener(listener));
+}
+
 TEST_F(DesignerTest, TargetModeDesignsOnlyTheContainersControls) {
   auto* panel = Add<TDsnPanel>(Form, "Panel1", 10, 10, 200, 150);
   auto* inside = Add<TDsnButton>(panel, "Inside", 5, 5, 50, 20);
