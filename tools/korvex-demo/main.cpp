@@ -2,9 +2,10 @@
 // a popup menu bound to actions, nested aligned containers, an edit box, a
 // timer driving the status line and a modal About dialog.
 //
-//   korvex-demo [--about] [--quit-after MS]
+//   korvex-demo [--about] [--popup] [--quit-after MS]
 //
-// --about opens the modal dialog right after start (for screenshots);
+// --about opens the modal dialog right after start, --popup the popup menu
+// (for screenshots);
 // --quit-after ends the program after the given time.
 #include <cstdio>
 #include <cstdlib>
@@ -308,10 +309,11 @@ class TDemoForm : public TForm {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool about = false;
+  bool about = false, popup = false;
   long quitAfter = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--about") == 0) about = true;
+    if (std::strcmp(argv[i], "--popup") == 0) popup = true;
     if (std::strcmp(argv[i], "--quit-after") == 0 && i + 1 < argc) quitAfter = std::atol(argv[++i]);
   }
   Application->Initialize();
@@ -330,6 +332,15 @@ int main(int argc, char** argv) {
     open->OnTimerProc = [open, form] {
       open->SetEnabled(false);
       form->ActAbout->Execute();
+    };
+  }
+  if (popup) {
+    auto* open = new TTimer(Application);
+    open->SetInterval(300);
+    open->OnTimerProc = [open, form] {
+      open->SetEnabled(false);
+      TPoint p = form->Swatch->ClientToScreen({70, 10});
+      form->Popup->Popup(p.X, p.Y);
     };
   }
   Application->Run();
