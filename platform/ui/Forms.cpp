@@ -1150,6 +1150,7 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
   FTerminated = true;
+  ws::CloseMenus();
   ws::WakeUp();
 }
 

@@ -64,6 +64,8 @@ void ProcessMessages();
 void WaitAndHandleMessage();
 // Wakes a waiting loop (after Terminate or a modal result).
 void WakeUp();
+// Closes open popup menus (the application is ending).
+void CloseMenus();
 // True when no person can answer (offscreen platform or tests).
 bool IsHeadless();
 String ExecutablePath();

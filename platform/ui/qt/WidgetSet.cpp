@@ -372,6 +372,13 @@ void WakeUp() {
   if (auto* d = QAbstractEventDispatcher::instance()) d->wakeUp();
 }
 
+void CloseMenus() {
+  if (!QCoreApplication::instance()) return;
+  while (QWidget* p = QApplication::activePopupWidget()) {
+    if (!p->close()) break;
+  }
+}
+
 bool RunLoopUntil(const std::function<bool()>& done, Integer timeoutMs) {
   EnsureApplication();
   QElapsedTimer clock;
