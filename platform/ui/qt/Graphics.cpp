@@ -378,11 +378,15 @@ void TCanvas::TextOut(Integer x, Integer y, const String& text) {
   QFontMetrics fm(f);
   QString s = QString::fromStdString(text);
   if (FHandle->OverlayWindow) {
+    // Text on the overlay: the glyph outlines filled in the font's colour.
     QPainterPath path;
     path.addText(QPointF(x, y + fm.ascent()), f, s);
-    TPen keep;
-    keep.Assign(FPen.get());
+    TBrush keep;
+    keep.Assign(FBrush.get());
+    FBrush->SetStyle(bsSolid);
+    FBrush->SetColor(FFont->GetColor());
     Emit(this, FHandle, path, false, true);
+    FBrush->Assign(&keep);
   } else if (QPainter* p = FHandle->P()) {
     if (FBrush->GetStyle() != bsClear)
       p->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(FBrush->GetColor()));
