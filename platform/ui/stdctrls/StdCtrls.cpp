@@ -6,6 +6,7 @@
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Unicode.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WidgetSet.h"
 #include "platform/ui/WinApi.h"
@@ -328,6 +329,8 @@ void TCustomLabel::Paint() {
 // so that the file is written back as it was read.
 void TCustomLabel::AdjustBounds() {
   if (IsLoading() || !FAutoSize) return;
+  // A sub-component label (a labeled edit's) is read with its owner.
+  if (Owner() && Owner()->IsLoading()) return;
   ws::EnsureApplication();
   TRect r = ClientRect();
   if (!FWordWrap) r.Right = r.Left + 100000;
@@ -527,7 +530,7 @@ void TCustomEdit::ClearSelection() {
 void TCustomEdit::CopyToClipboard() {
   if (FPasswordChar) return;
   String t = SelText();
-  if (!t.empty()) stdws::SetClipboardText(t);
+  if (!t.empty()) Clipboard()->SetAsText(t);
 }
 
 void TCustomEdit::CutToClipboard() {
@@ -538,7 +541,7 @@ void TCustomEdit::CutToClipboard() {
 
 void TCustomEdit::PasteFromClipboard() {
   if (FReadOnly) return;
-  String t = stdws::ClipboardText();
+  String t = Clipboard()->AsText();
   if (!t.empty()) SetSelText(t);
 }
 
@@ -561,6 +564,8 @@ void TCustomEdit::ClearUndo() {
   FUndoText.clear();
   if (FWindow) stdws::EditClearUndo(FWindow);
 }
+
+Integer TCustomEdit::EditTextLength() { return static_cast<Integer>(UTF8ToUTF16(GetText()).size()); }
 
 TRect TCustomEdit::FormatRect() const {
   if (FWindow) return stdws::EditFormatRect(FWindow);

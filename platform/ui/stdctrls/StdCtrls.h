@@ -11,6 +11,7 @@
 
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdActns.h"
 #include "platform/ui/stdctrls/StdWidgets.h"
 
 class TCustomForm;
@@ -139,18 +140,24 @@ void DefineIsControl(TFiler* filer, bool& isControl);
 
 // Stored rules every standard control shares (the platform keeps them in
 // TControl): anchors relative to the alignment and the IsControl flag.
-#define KX_CONTROL_RULES                                                          \
+#define KX_CONTROL_RULE_MEMBERS                                                   \
  public:                                                                         \
   bool IsAnchorsStored() const { return stdactionlink::AnchorsStored(this); }    \
   bool IsControl() const { return FIsControl; }                                  \
   void SetIsControl(bool v) { FIsControl = v; }                                  \
+                                                                                 \
+ protected:                                                                      \
+  bool FIsControl = false;                                                       \
+                                                                                 \
+ private:
+
+#define KX_CONTROL_RULES                                                          \
+  KX_CONTROL_RULE_MEMBERS                                                        \
+ public:                                                                         \
   void DefineProperties(TFiler* filer) override {                                \
     inherited::DefineProperties(filer);                                          \
     stdactionlink::DefineIsControl(filer, FIsControl);                           \
   }                                                                              \
-                                                                                 \
- protected:                                                                      \
-  bool FIsControl = false;                                                       \
                                                                                  \
  private:
 
@@ -211,7 +218,9 @@ class TLabel : public TCustomLabel {
 };
 
 // ---- Edits --------------------------------------------------------------------------------------------
-class TCustomEdit : public TWinControl {
+// The standard edit actions (cut, copy, paste, delete, undo, select all) act
+// on the focused edit through IEditActionTarget.
+class TCustomEdit : public TWinControl, public IEditActionTarget {
   DECLARE_CLASS(TCustomEdit, TWinControl)
   KX_CONTROL_RULES
   KX_WINCONTROL_EXTRAS
@@ -259,6 +268,18 @@ class TCustomEdit : public TWinControl {
   void ClearUndo();
   // The rectangle the text is laid out in (client coordinates).
   TRect FormatRect() const;
+
+  // IEditActionTarget
+  Integer EditSelLength() override { return SelLength(); }
+  Integer EditTextLength() override;
+  bool EditReadOnly() override { return FReadOnly; }
+  bool EditCanUndo() override { return CanUndo(); }
+  void EditCut() override { CutToClipboard(); }
+  void EditCopy() override { CopyToClipboard(); }
+  void EditPaste() override { PasteFromClipboard(); }
+  void EditClear() override { ClearSelection(); }
+  void EditUndo() override { Undo(); }
+  void EditSelectAll() override { SelectAll(); }
 
   TNotifyEvent OnChange;
 

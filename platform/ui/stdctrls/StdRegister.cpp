@@ -1,8 +1,14 @@
 #include "platform/ui/stdctrls/StdRegister.h"
 
+#include "platform/ui/stdctrls/AppEvnts.h"
+#include "platform/ui/stdctrls/Buttons.h"
+#include "platform/ui/stdctrls/CheckLst.h"
 #include "platform/ui/stdctrls/ComCtrls.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
+#include "platform/ui/stdctrls/Grids.h"
+#include "platform/ui/stdctrls/Mask.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
+#include "platform/ui/stdctrls/ValEdit.h"
 
 // Each unit registers its own classes; one line per unit.
 void RegisterStandardControls() {
@@ -11,5 +17,11 @@ void RegisterStandardControls() {
   done = true;
   RegisterStdCtrlsClasses();
   RegisterExtCtrlsClasses();
+  RegisterButtonsClasses();
+  RegisterMaskClasses();
+  RegisterGridsClasses();
+  RegisterValEditClasses();
+  RegisterCheckLstClasses();
+  RegisterAppEvntsClasses();
   RegisterComCtrlsClasses();
 }

@@ -76,10 +76,6 @@ namespace stdws {
 // Registers the native window classes above with the widget set (idempotent).
 void EnsureNativeClasses();
 
-// ---- Clipboard text (the system clipboard of the widget set) ---------------------------
-String ClipboardText();
-void SetClipboardText(const String& text);
-
 // ---- Buttons, check boxes, radio buttons --------------------------------------------
 void ButtonSetDefault(ws::TWindow* w, bool isDefault);
 // 0 unchecked, 1 checked, 2 grayed.

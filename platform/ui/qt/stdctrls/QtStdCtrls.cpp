@@ -409,16 +409,6 @@ void EnsureNativeClasses() {
   RegisterNativeClass(kStdScrollBarClass, MakeScrollBar);
 }
 
-String ClipboardText() {
-  ws::EnsureApplication();
-  return S(QGuiApplication::clipboard()->text());
-}
-
-void SetClipboardText(const String& text) {
-  ws::EnsureApplication();
-  QGuiApplication::clipboard()->setText(Q(text));
-}
-
 // ---- Buttons --------------------------------------------------------------------------------------------
 void ButtonSetDefault(ws::TWindow* w, bool isDefault) {
   if (auto* b = As<QPushButton>(w)) b->setDefault(isDefault);
