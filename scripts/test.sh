@@ -15,6 +15,7 @@ ctest --test-dir build --output-on-failure -j"$(nproc)" | tee "$logs/normal.log"
 echo "== sanitizer build (address + undefined) and test"
 scripts/build.sh build-asan -DKORVEX_SANITIZE=ON -DKORVEX_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$PWD/tests/sanitizers/lsan.supp" \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)" | tee "$logs/asan.log"
 
 echo "== fuzz targets (bounded)"
