@@ -77,6 +77,8 @@ IMPLEMENT_CLASS(TCustomControl) {}
 // ---- Globals ------------------------------------------------------------------------------------
 namespace {
 TControl* gCaptureControl = nullptr;
+// Marks explicit bounds that a form file did not give.
+constexpr Integer kNotRead = INT32_MIN;
 }
 
 TControl* GetCaptureControl() { return gCaptureControl; }
@@ -986,6 +988,7 @@ void TControl::SetParentComponent(TComponent* value) {
 
 void TControl::ReadState(TReader& reader) {
   FControlState.Include(csReadingState);
+  FExplicitLeft = FExplicitTop = FExplicitWidth = FExplicitHeight = kNotRead;
   auto* p = dynamic_cast<TWinControl*>(reader.Parent());
   if (p && p != this) SetParent(p);
   try {
@@ -1006,13 +1009,11 @@ void TControl::Loaded() {
   inherited::Loaded();
   if (FActionLink && FActionLink->Action()) ActionChange(FActionLink->Action(), true);
   UpdateAnchorRules();
-  FExplicitLeft = FExplicitLeft ? FExplicitLeft : FLeft;
-  if (FAlign == alNone) {
-    FExplicitLeft = FLeft;
-    FExplicitTop = FTop;
-    FExplicitWidth = FWidth;
-    FExplicitHeight = FHeight;
-  }
+  // Explicit bounds not given by the form file are the bounds as read.
+  if (FAlign == alNone || FExplicitLeft == kNotRead) FExplicitLeft = FLeft;
+  if (FAlign == alNone || FExplicitTop == kNotRead) FExplicitTop = FTop;
+  if (FAlign == alNone || FExplicitWidth == kNotRead) FExplicitWidth = FWidth;
+  if (FAlign == alNone || FExplicitHeight == kNotRead) FExplicitHeight = FHeight;
   RequestAlign();
 }
 
