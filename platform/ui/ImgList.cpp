@@ -54,6 +54,8 @@ void TCustomImageList::Assign(TPersistent* source) {
 }
 
 void TCustomImageList::Change() {
+  // A changed list no longer matches the data it was read from.
+  FRawData.clear();
   OnChange(this);
   for (auto& f : ChangeLinks) f();
 }
@@ -204,6 +206,7 @@ void TCustomImageList::ReadData(TStream& stream) {
   FRawData.resize(static_cast<std::size_t>(n));
   if (n) stream.ReadBuffer(FRawData.data(), n);
   FImages.clear();
+  if (DecodePlatformData()) return;
   // Our own strip format: "KXIL", count, then one bitmap per image.
   if (FRawData.size() >= 8 && std::equal(FRawData.begin(), FRawData.begin() + 4, "KXIL")) {
     TMemoryStream ms;
@@ -223,6 +226,53 @@ void TCustomImageList::ReadData(TStream& stream) {
     }
     FRawData.clear();
   }
+}
+
+// The platform's own image-list data: a 28-byte header ("IL", version,
+// image count, capacity, growth, image width and height, background
+// colour, flags, overlays), then a bitmap file holding the images four to
+// a row, then, for masked lists, a bitmap file with the masks (white =
+// transparent). The bytes are kept to be written back unchanged.
+bool TCustomImageList::DecodePlatformData() {
+  const std::vector<Byte>& d = FRawData;
+  if (d.size() < 28 || d[0] != 'I' || d[1] != 'L') return false;
+  auto word = [&](std::size_t at) { return static_cast<Integer>(d[at] | (d[at + 1] << 8)); };
+  auto dword = [&](std::size_t at) {
+    return static_cast<Integer>(d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<Cardinal>(d[at + 3]) << 24));
+  };
+  Integer count = word(4), cx = word(10), cy = word(12), flags = word(18);
+  if (cx <= 0 || cy <= 0) return false;
+  auto readBitmap = [&](std::size_t& at, TBitmap& out) {
+    if (at + 14 > d.size() || d[at] != 'B' || d[at + 1] != 'M') return false;
+    std::size_t size = static_cast<std::size_t>(dword(at + 2));
+    if (size < 14 || at + size > d.size()) return false;
+    TMemoryStream ms;
+    ms.WriteBuffer(d.data() + at, static_cast<Int64>(size));
+    ms.SetPosition(0);
+    try {
+      out.LoadFromStream(ms);
+    } catch (const Exception&) {
+      return false;
+    }
+    at += size;
+    return true;
+  };
+  std::size_t at = 28;
+  TBitmap images, masks;
+  if (!readBitmap(at, images)) return false;
+  bool masked = (flags & 1) != 0 && readBitmap(at, masks);
+  FWidth = cx;
+  FHeight = cy;
+  for (Integer i = 0; i < count; ++i) {
+    TRect r = Bounds((i % 4) * cx, (i / 4) * cy, cx, cy);
+    std::unique_ptr<TBitmap> part = images.CopyPart(r);
+    if (masked) {
+      std::unique_ptr<TBitmap> m = masks.CopyPart(r);
+      part->ApplyMask(m.get());
+    }
+    FImages.push_back(std::move(part));
+  }
+  return true;
 }
 
 void TCustomImageList::WriteData(TStream& stream) {

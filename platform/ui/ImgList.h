@@ -69,6 +69,7 @@ class TCustomImageList : public TComponent {
   void Change();
   void ReadData(TStream& stream);
   void WriteData(TStream& stream);
+  bool DecodePlatformData();
 
   Integer FWidth = 16;
   Integer FHeight = 16;

@@ -553,3 +553,81 @@ TEST_F(UiTest, ImageListsCutStripsAndDrawEnabledOrDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Image-list data as the platform writes it: header, image bitmap, mask.
+std::vector<Byte> PlatformImageListData(TBitmap& images, TBitmap& masks, Integer count, Integer cx, Integer cy) {
+  std::vector<Byte> d(28, 0);
+  auto put = [&](std::size_t at, Integer v) {
+    d[at] = static_cast<Byte>(v & 0xFF);
+    d[at + 1] = static_cast<Byte>((v >> 8) & 0xFF);
+  };
+  d[0] = 'I';
+  d[1] = 'L';
+  put(2, 0x101);
+  put(4, count);
+  put(6, count);
+  put(8, 4);
+  put(10, cx);
+  put(12, cy);
+  put(14, 0xFFFF);
+  put(16, 0xFFFF);
+  put(18, 1);  // masked
+  for (TBitmap* b : {&images, &masks}) {
+    TMemoryStream s;
+    b->SaveToStream(s);
+    const Byte* p = static_cast<const Byte*>(s.Memory());
+    d.insert(d.end(), p, p + s.Size());
+  }
+  return d;
+}
+
+TEST_F(UiTest, ImageListsReadThePlatformsImageListData) {
+  // Five 8x8 images, four to a row; the mask leaves a one-pixel frame out.
+  TBitmap images(32, 16), masks(32, 16);
+  const TColor colours[] = {clRed, clLime, clBlue, clYellow, clAqua};
+  masks.Canvas()->Brush()->SetColor(clWhite);
+  masks.Canvas()->FillRect(Rect(0, 0, 32, 16));
+  for (int i = 0; i < 5; ++i) {
+    TRect r = Bounds((i % 4) * 8, (i / 4) * 8, 8, 8);
+    images.Canvas()->Brush()->SetColor(colours[i]);
+    images.Canvas()->FillRect(r);
+    masks.Canvas()->Brush()->SetColor(clBlack);
+    masks.Canvas()->FillRect(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1));
+  }
+  std::vector<Byte> data = PlatformImageListData(images, masks, 5, 8, 8);
+  String hex;
+  for (Byte b : data) {
+    static const char* h = "0123456789ABCDEF";
+    hex += h[b >> 4];
+    hex += h[b & 15];
+  }
+  String text = "object ILForm2: TForm\n  object ImageList1: TImageList\n    Height = 8\n    Width = 8\n    Bitmap = {" + hex + "}\n  end\nend\n";
+  TMemoryStream src, bin;
+  src.WriteBuffer(text.data(), static_cast<Int64>(text.size()));
+  src.SetPosition(0);
+  ObjectTextToBinary(src, bin);
+  bin.SetPosition(0);
+  auto* f = new TForm(nullptr);
+  ReadComponentFromStream(bin, f);
+  auto* il = dynamic_cast<TImageList*>(f->FindComponent("ImageList1"));
+  ASSERT_NE(il, nullptr);
+  ASSERT_EQ(il->Count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    TBitmap one;
+    ASSERT_TRUE(il->GetBitmap(i, &one));
+    EXPECT_EQ(one.Pixel(4, 4), colours[i]) << i;
+    EXPECT_EQ(one.PixelAlpha(4, 4), 255) << i;
+    EXPECT_EQ(one.PixelAlpha(0, 0), 0) << "masked out: " << i;
+  }
+  // Unchanged, the list writes back the very bytes it read.
+  TMemoryStream out;
+  WriteComponentToStream(out, f);
+  String written(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size()));
+  String raw(reinterpret_cast<const char*>(data.data()), data.size());
+  EXPECT_NE(written.find(raw), String::npos);
+  delete f;
+}
+
+}  // namespace
