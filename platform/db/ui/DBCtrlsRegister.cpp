@@ -1,5 +1,6 @@
 #include "platform/db/ui/DBCtrlsRegister.h"
 
+#include "platform/db/ui/DBCGrids.h"
 #include "platform/db/ui/DBCtrls.h"
 #include "platform/db/ui/DBCtrlsStd.h"
 #include "platform/db/ui/DBGrids.h"
@@ -8,4 +9,5 @@ void RegisterDBControls() {
   RegisterDBGridClasses();
   RegisterDBCtrlsClasses();
   RegisterDBCtrlsStdClasses();
+  RegisterDBCtrlGridClasses();
 }
