@@ -1058,7 +1058,9 @@ void TzCustomFormDesigner::ShowPendingHint() {
   if (!hovered || !FActive) return;
   String text;
   if (FDragging) {
-    return;  // the drag hint is the drag's
+    text = DragHintText();
+    if (!text.empty()) ShowHintText(text);
+    return;
   }
   TPoint cursor;
   GetCursorPos(cursor);

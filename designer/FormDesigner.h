@@ -353,6 +353,9 @@ class TzCustomFormDesigner : public TBaseDesigner,
   virtual void FreeComponentIcons() {}
   virtual void FreeComponentIcon(TComponent* component) {}
   virtual void PlaceIconsFromDesignInfo() {}
+  // The hint while dragging: "left, top" of the moved selection or
+  // "width, height" of the sized control; "" shows none.
+  virtual String DragHintText() { return String(); }
   // ---- Guidelines and in-place editing
   virtual void RefreshStaticGuidelines() {}
   virtual void RemoveGuidelines() {}
