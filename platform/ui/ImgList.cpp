@@ -198,34 +198,14 @@ void TCustomImageList::DrawOverlay(TCanvas* canvas, Integer x, Integer y, Intege
   Draw(canvas, x, y, overlay, enabled);
 }
 
-// The image list of a form file is a block of the platform's own image-list
-// format. It is kept and written back unchanged; images added in code are
-// written as a strip bitmap this layer reads back.
+// The image list of a form file: the bytes are kept (and written back
+// while the list is unchanged) and decoded into images.
 void TCustomImageList::ReadData(TStream& stream) {
   Int64 n = stream.Size() - stream.Position();
   FRawData.resize(static_cast<std::size_t>(n));
   if (n) stream.ReadBuffer(FRawData.data(), n);
   FImages.clear();
-  if (DecodePlatformData()) return;
-  // Our own strip format: "KXIL", count, then one bitmap per image.
-  if (FRawData.size() >= 8 && std::equal(FRawData.begin(), FRawData.begin() + 4, "KXIL")) {
-    TMemoryStream ms;
-    ms.WriteBuffer(FRawData.data() + 4, static_cast<Int64>(FRawData.size() - 4));
-    ms.SetPosition(0);
-    Integer count = 0;
-    ms.ReadBuffer(&count, 4);
-    for (Integer i = 0; i < count; ++i) {
-      Integer size = 0;
-      ms.ReadBuffer(&size, 4);
-      TMemoryStream part;
-      part.CopyFrom(ms, size);
-      part.SetPosition(0);
-      auto b = std::make_unique<TBitmap>();
-      b->LoadFromStream(part);
-      FImages.push_back(std::move(b));
-    }
-    FRawData.clear();
-  }
+  DecodePlatformData();
 }
 
 // The platform's own image-list data: a 28-byte header ("IL", version,
@@ -275,21 +255,47 @@ bool TCustomImageList::DecodePlatformData() {
   return true;
 }
 
+// Written in the platform's format: the header, the images four to a row
+// (masked pixels black) and the mask bitmap (white = transparent).
 void TCustomImageList::WriteData(TStream& stream) {
   if (!FRawData.empty()) {
     stream.WriteBuffer(FRawData.data(), static_cast<Int64>(FRawData.size()));
     return;
   }
-  stream.WriteBuffer("KXIL", 4);
   Integer count = Count();
-  stream.WriteBuffer(&count, 4);
-  for (auto& img : FImages) {
-    TMemoryStream part;
-    img->SaveToStream(part);
-    Integer size = static_cast<Integer>(part.Size());
-    stream.WriteBuffer(&size, 4);
-    stream.WriteBuffer(part.Memory(), size);
+  Integer rows = std::max(1, (count + 3) / 4);
+  TBitmap images(4 * FWidth, rows * FHeight), masks(4 * FWidth, rows * FHeight);
+  images.Canvas()->Brush()->SetColor(clBlack);
+  images.Canvas()->FillRect(Rect(0, 0, images.Width(), images.Height()));
+  masks.Canvas()->Brush()->SetColor(clWhite);
+  masks.Canvas()->FillRect(Rect(0, 0, masks.Width(), masks.Height()));
+  for (Integer i = 0; i < count; ++i) {
+    Integer x0 = (i % 4) * FWidth, y0 = (i / 4) * FHeight;
+    images.Canvas()->Draw(x0, y0, FImages[i].get());
+    for (Integer y = 0; y < FHeight && y < FImages[i]->Height(); ++y)
+      for (Integer x = 0; x < FWidth && x < FImages[i]->Width(); ++x)
+        if (FImages[i]->PixelAlpha(x, y) != 0) masks.Canvas()->SetPixel(x0 + x, y0 + y, clBlack);
   }
+  Byte head[28] = {};
+  auto put = [&](std::size_t at, Integer v) {
+    head[at] = static_cast<Byte>(v & 0xFF);
+    head[at + 1] = static_cast<Byte>((v >> 8) & 0xFF);
+  };
+  head[0] = 'I';
+  head[1] = 'L';
+  put(2, 0x101);
+  put(4, count);
+  put(6, count + FAllocBy);
+  put(8, FAllocBy);
+  put(10, FWidth);
+  put(12, FHeight);
+  put(14, 0xFFFF);  // background: none
+  put(16, 0xFFFF);
+  put(18, 0x0001 | 0x0018);  // masked, 24-bit colour
+  for (int i = 0; i < 4; ++i) put(20 + 2 * i, 0xFFFF);
+  stream.WriteBuffer(head, sizeof head);
+  images.SaveToStream(stream);
+  masks.SaveToStream(stream);
 }
 
 void TCustomImageList::DefineProperties(TFiler* filer) {

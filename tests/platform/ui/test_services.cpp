@@ -549,7 +549,12 @@ TEST_F(UiTest, ImageListsCutStripsAndDrawEnabledOrDisabled) {
   ReadComponentFromStream(s, Form);
   auto* back = dynamic_cast<TImageList*>(Form->FindComponent("ImageList1"));
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(back->Count(), 2);
+  ASSERT_EQ(back->Count(), 2);
+  TBitmap red;
+  ASSERT_TRUE(back->GetBitmap(1, &red));
+  EXPECT_EQ(red.Pixel(5, 5), clRed);
+  EXPECT_EQ(red.PixelAlpha(0, 0), 0) << "the mask travelled with the image";
+  EXPECT_EQ(red.PixelAlpha(5, 5), 255);
 }
 
 }  // namespace
