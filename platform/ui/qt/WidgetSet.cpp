@@ -1226,8 +1226,11 @@ bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* 
       case QEvent::Leave:
         if (w->Control && Application->MouseControl()) {
           TControl* mc = Application->MouseControl();
-          if (mc == w->Control || (mc->Parent() == w->Control && !dynamic_cast<TWinControl*>(mc)))
+          if (mc == w->Control || (mc->Parent() == w->Control && !dynamic_cast<TWinControl*>(mc))) {
             Application->SetMouseControl(nullptr);
+            // The mouse left the control whose hint may be showing.
+            Application->CancelHintFor(mc);
+          }
         }
         return false;
       case QEvent::ContextMenu: {
