@@ -994,5 +994,8 @@ void RegisterComCtrlsClasses() {
   RegisterClasses({TTabControl::StaticClass(), TPageControl::StaticClass(), TTabSheet::StaticClass(),
                    TTrackBar::StaticClass(), TProgressBar::StaticClass(), TUpDown::StaticClass(),
                    THotKey::StaticClass(), TAnimate::StaticClass(), TDateTimePicker::StaticClass(),
-                   TMonthCalendar::StaticClass()});
+                   TMonthCalendar::StaticClass(), THeaderControl::StaticClass(), TStatusBar::StaticClass(),
+                   TToolBar::StaticClass(), TToolButton::StaticClass(), TCoolBar::StaticClass(),
+                   TPageScroller::StaticClass(), TTreeView::StaticClass(),
+                   TListView::StaticClass(), TRichEdit::StaticClass()});
 }

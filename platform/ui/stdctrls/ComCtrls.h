@@ -1020,6 +1020,7 @@ class TToolButton : public TGraphicControl {
   bool IsHintStored() const;
   bool IsEnabledStored() const;
   bool IsVisibleStored() const;
+  bool IsOnClickStored() const;
   bool IsWidthStored() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
   bool IsHeightStored() const;
   // The part of a drop-down button that opens its menu.
@@ -1091,6 +1092,7 @@ class TToolBar : public TToolWindow {
   bool Wrapable() const { return FWrapable; }
   void SetWrapable(bool v);
   Integer RowCount() const { return FRowCount; }
+  void SetAutoSize(bool v) override;
   // Lays the buttons out (left to right, wrapping when wrapable).
   void ArrangeButtons();
   // Opens the drop-down menu of a button; true when one opened.
@@ -1127,6 +1129,9 @@ class TToolBar : public TToolWindow {
   bool FWrapable = true;
   Integer FRowCount = 1;
   bool FArranging = false;
+  // A change of buttons asks for the height to follow (AutoSize); a form
+  // file's height stays as the file gave it.
+  bool FAutoSizePending = false;
   std::unique_ptr<TControlCanvas> FCanvas;
 };
 
@@ -1208,7 +1213,8 @@ class TCoolBands : public TCollection {
   explicit TCoolBands(TCoolBar* coolBar);
   TCoolBand* Add() { return static_cast<TCoolBand*>(TCollection::Add()); }
   TCoolBand* Items(Integer index) const { return static_cast<TCoolBand*>(TCollection::Items(index)); }
-  TCoolBand* FindBand(TControl* control) const;
+  // The band of a control (compared by identity: also for a control being freed).
+  TCoolBand* FindBand(const TComponent* control) const;
   TPersistent* GetOwner() const override;
   TCoolBar* CoolBar() const { return FCoolBar; }
 
@@ -1327,6 +1333,909 @@ class TPageScroller : public TWinControl {
   Integer FPosition = 0;
   Integer FPressed = -1;
   TTimer* FTimer = nullptr;
+};
+
+// ---- Custom draw (the events of the item views) ------------------------------------------------------------
+enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
+enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
+PTypeInfo TypeInfo_TCustomDrawStage();
+enum TCustomDrawStateFlag { cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot, cdsMarked, cdsIndeterminate };
+using TCustomDrawState = TSet<TCustomDrawStateFlag>;
+PTypeInfo TypeInfo_TCustomDrawState();
+
+// ---- Tree view ------------------------------------------------------------------------------------------
+class TTreeNode;
+class TTreeNodes;
+class TCustomTreeView;
+enum TSortType { stNone, stData, stText, stBoth };
+PTypeInfo TypeInfo_TSortType();
+enum TMultiSelectStyle { msControlSelect, msShiftSelect, msVisibleOnly, msSiblingOnly };
+using TMultiSelectStyles = TSet<TMultiSelectStyle>;
+PTypeInfo TypeInfo_TMultiSelectStyle();
+PTypeInfo TypeInfo_TMultiSelectStyles();
+enum TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
+enum TAddMode { taAddFirst, taAdd, taInsert };
+enum TNodeState { nsCut, nsDropHilited, nsFocused, nsSelected, nsExpanded };
+
+using TTVChangingEvent = TEvent<TObject*, TTreeNode*, bool&>;
+using TTVChangedEvent = TEvent<TObject*, TTreeNode*>;
+using TTVEditingEvent = TEvent<TObject*, TTreeNode*, bool&>;
+using TTVEditedEvent = TEvent<TObject*, TTreeNode*, String&>;
+using TTVExpandingEvent = TEvent<TObject*, TTreeNode*, bool&>;
+using TTVCollapsingEvent = TEvent<TObject*, TTreeNode*, bool&>;
+using TTVExpandedEvent = TEvent<TObject*, TTreeNode*>;
+using TTVCompareEvent = TEvent<TObject*, TTreeNode*, TTreeNode*, Integer, Integer&>;
+using TTVCreateNodeClassEvent = TEvent<TCustomTreeView*, TClass&>;
+using TTVCustomDrawEvent = TEvent<TCustomTreeView*, const TRect&, bool&>;
+using TTVCustomDrawItemEvent = TEvent<TCustomTreeView*, TTreeNode*, TCustomDrawState, bool&>;
+using TTVAdvancedCustomDrawEvent = TEvent<TCustomTreeView*, const TRect&, TCustomDrawStage, bool&>;
+using TTVAdvancedCustomDrawItemEvent =
+    TEvent<TCustomTreeView*, TTreeNode*, TCustomDrawState, TCustomDrawStage, bool&, bool&>;
+PTypeInfo TypeInfo_TTVChangingEvent();
+PTypeInfo TypeInfo_TTVChangedEvent();
+PTypeInfo TypeInfo_TTVEditingEvent();
+PTypeInfo TypeInfo_TTVEditedEvent();
+PTypeInfo TypeInfo_TTVExpandingEvent();
+PTypeInfo TypeInfo_TTVCollapsingEvent();
+PTypeInfo TypeInfo_TTVExpandedEvent();
+PTypeInfo TypeInfo_TTVCompareEvent();
+PTypeInfo TypeInfo_TTVCreateNodeClassEvent();
+PTypeInfo TypeInfo_TTVCustomDrawEvent();
+PTypeInfo TypeInfo_TTVCustomDrawItemEvent();
+PTypeInfo TypeInfo_TTVAdvancedCustomDrawEvent();
+PTypeInfo TypeInfo_TTVAdvancedCustomDrawItemEvent();
+
+// One node of a tree: text, images, a user pointer and child nodes.
+class TTreeNode : public TPersistent {
+  DECLARE_CLASS(TTreeNode, TPersistent)
+ public:
+  explicit TTreeNode(TTreeNodes* owner);
+  ~TTreeNode() override;
+  void Assign(TPersistent* source) override;
+
+  TTreeNodes* Owner() const { return FOwner; }
+  TCustomTreeView* TreeView() const;
+  TTreeNode* Parent() const { return FParent; }
+  const String& Text() const { return FText; }
+  void SetText(const String& v);
+  void* Data() const { return FData; }
+  void SetData(void* v) { FData = v; }
+  TImageIndex ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(TImageIndex v);
+  Integer SelectedIndex() const { return FSelectedIndex; }
+  void SetSelectedIndex(Integer v);
+  Integer StateIndex() const { return FStateIndex; }
+  void SetStateIndex(Integer v);
+  Integer OverlayIndex() const { return FOverlayIndex; }
+  void SetOverlayIndex(Integer v);
+  bool Expanded() const { return FExpanded; }
+  void SetExpanded(bool v);
+  void Expand(bool recurse);
+  void Collapse(bool recurse);
+  bool Selected() const;
+  void SetSelected(bool v);
+  bool Focused() const;
+  void SetFocused(bool v);
+  bool Cut() const { return FCut; }
+  void SetCut(bool v);
+  bool DropTarget() const { return FDropTarget; }
+  void SetDropTarget(bool v);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool v);
+  // Shows an expand button even without children (filled on expanding).
+  bool HasChildren() const { return FHasChildren || !FChildren.empty(); }
+  void SetHasChildren(bool v);
+
+  Integer Count() const { return static_cast<Integer>(FChildren.size()); }
+  TTreeNode* Item(Integer index) const;
+  Integer IndexOf(const TTreeNode* child) const;
+  Integer Index() const;
+  Integer Level() const;
+  Integer AbsoluteIndex() const;
+  bool IsFirstNode() const { return !FParent && Index() == 0; }
+  bool IsVisible() const;
+  bool HasAsParent(const TTreeNode* value) const;
+  TTreeNode* GetFirstChild() const { return FChildren.empty() ? nullptr : FChildren.front(); }
+  TTreeNode* GetLastChild() const { return FChildren.empty() ? nullptr : FChildren.back(); }
+  TTreeNode* GetNext() const;
+  TTreeNode* GetPrev() const;
+  TTreeNode* GetNextSibling() const;
+  TTreeNode* GetPrevSibling() const;
+  TTreeNode* GetNextVisible() const;
+  TTreeNode* GetPrevVisible() const;
+  TTreeNode* GetNextChild(const TTreeNode* value) const { return value ? value->GetNextSibling() : nullptr; }
+  void MoveTo(TTreeNode* destination, TNodeAttachMode mode);
+  void Delete();
+  void DeleteChildren();
+  bool EditText();
+  void EndEdit(bool cancel);
+  void MakeVisible();
+  TRect DisplayRect(bool textOnly) const;
+  // The native item of the node while the tree view has a window.
+  void* ItemId() const { return FItemId; }
+  void SetItemId(void* id) { FItemId = id; }
+
+ private:
+  friend class TTreeNodes;
+  friend class TCustomTreeView;
+  void Changed();
+  std::vector<TTreeNode*>& Siblings() const;
+  TTreeNodes* FOwner;
+  TTreeNode* FParent = nullptr;
+  std::vector<TTreeNode*> FChildren;
+  String FText;
+  void* FData = nullptr;
+  TImageIndex FImageIndex = 0;
+  Integer FSelectedIndex = 0;
+  Integer FStateIndex = -1;
+  Integer FOverlayIndex = -1;
+  bool FExpanded = false;
+  bool FHasChildren = false;
+  bool FCut = false;
+  bool FDropTarget = false;
+  bool FEnabled = true;
+  void* FItemId = nullptr;
+};
+
+// The nodes of a tree view, streamed as the binary "Data" of its Items.
+class TTreeNodes : public TPersistent {
+  DECLARE_CLASS(TTreeNodes, TPersistent)
+ public:
+  explicit TTreeNodes(TCustomTreeView* owner);
+  ~TTreeNodes() override;
+  void Assign(TPersistent* source) override;
+  TPersistent* GetOwner() const override;
+  TCustomTreeView* Owner() const { return FOwner; }
+
+  // All nodes, in the order they are shown when everything is expanded.
+  Integer Count() const;
+  TTreeNode* Item(Integer index) const;
+  TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front(); }
+  Integer RootCount() const { return static_cast<Integer>(FRoots.size()); }
+  TTreeNode* Root(Integer index) const { return FRoots[static_cast<std::size_t>(index)]; }
+  TTreeNode* GetNode(void* itemId) const;
+
+  TTreeNode* Add(TTreeNode* sibling, const String& text) { return AddObject(sibling, text, nullptr); }
+  TTreeNode* AddObject(TTreeNode* sibling, const String& text, void* data);
+  TTreeNode* AddFirst(TTreeNode* sibling, const String& text) { return AddObjectFirst(sibling, text, nullptr); }
+  TTreeNode* AddObjectFirst(TTreeNode* sibling, const String& text, void* data);
+  TTreeNode* AddChild(TTreeNode* parent, const String& text) { return AddChildObject(parent, text, nullptr); }
+  TTreeNode* AddChildObject(TTreeNode* parent, const String& text, void* data);
+  TTreeNode* AddChildFirst(TTreeNode* parent, const String& text) { return AddChildObjectFirst(parent, text, nullptr); }
+  TTreeNode* AddChildObjectFirst(TTreeNode* parent, const String& text, void* data);
+  TTreeNode* Insert(TTreeNode* sibling, const String& text) { return InsertObject(sibling, text, nullptr); }
+  TTreeNode* InsertObject(TTreeNode* sibling, const String& text, void* data);
+  void Delete(TTreeNode* node);
+  void Clear();
+  void BeginUpdate();
+  void EndUpdate();
+  Integer UpdateCount() const { return FUpdateCount; }
+  // Sorts every level by text (or through OnCompare).
+  bool AlphaSort(bool recurse = true);
+
+  void DefineProperties(TFiler* filer) override;
+  // The platform's node data (ANSI texts) and the newer wide form.
+  void ReadData(TStream& stream);
+  void WriteData(TStream& stream) const;
+  void ReadNodeData(TStream& stream);
+
+ private:
+  friend class TTreeNode;
+  friend class TCustomTreeView;
+  // Puts a new node at position index among parent's children (nullptr: roots).
+  TTreeNode* InternalAdd(TTreeNode* parent, Integer index, const String& text, void* data);
+  TTreeNode* NewNode();
+  void Detach(TTreeNode* node);
+  void Attach(TTreeNode* node, TTreeNode* parent, Integer index);
+  std::vector<TTreeNode*>& ChildList(TTreeNode* parent) { return parent ? parent->FChildren : FRoots; }
+  void ReadNode(TStream& stream, TTreeNode* parent, bool wide);
+  void WriteNode(TStream& stream, const TTreeNode* node) const;
+
+  TCustomTreeView* FOwner;
+  std::vector<TTreeNode*> FRoots;
+  Integer FUpdateCount = 0;
+  mutable Integer FCount = -1;  // cached total, -1 when unknown
+};
+
+class TCustomTreeView : public TWinControl {
+  DECLARE_CLASS(TCustomTreeView, TWinControl)
+  KX_WINCONTROL_EXTRAS
+ public:
+  explicit TCustomTreeView(TComponent* owner);
+  ~TCustomTreeView() override;
+
+  TTreeNodes* Items() const { return FNodes.get(); }
+  void SetItems(TTreeNodes* v) { FNodes->Assign(v); }
+  bool AutoExpand() const { return FAutoExpand; }
+  void SetAutoExpand(bool v) { FAutoExpand = v; }
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle v);
+  Integer ChangeDelay() const { return FChangeDelay; }
+  void SetChangeDelay(Integer v) { FChangeDelay = v; }
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool v);
+  bool HotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool v);
+  TCustomImageList* Images() const { return FImages.Get(); }
+  void SetImages(TCustomImageList* v) { FImages.Set(v); }
+  TCustomImageList* StateImages() const { return FStateImages.Get(); }
+  void SetStateImages(TCustomImageList* v) { FStateImages.Set(v); }
+  Integer Indent() const { return FIndent; }
+  void SetIndent(Integer v);
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool v);
+  TMultiSelectStyles MultiSelectStyle() const { return FMultiSelectStyle; }
+  void SetMultiSelectStyle(TMultiSelectStyles v) { FMultiSelectStyle = v; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  bool RightClickSelect() const { return FRightClickSelect; }
+  void SetRightClickSelect(bool v) { FRightClickSelect = v; }
+  bool RowSelect() const { return FRowSelect; }
+  void SetRowSelect(bool v);
+  bool ShowButtons() const { return FShowButtons; }
+  void SetShowButtons(bool v);
+  bool ShowLines() const { return FShowLines; }
+  void SetShowLines(bool v);
+  bool ShowRoot() const { return FShowRoot; }
+  void SetShowRoot(bool v);
+  TSortType SortType() const { return FSortType; }
+  void SetSortType(TSortType v);
+  bool ToolTips() const { return FToolTips; }
+  void SetToolTips(bool v) { FToolTips = v; }
+
+  TTreeNode* Selected() const { return FSelected; }
+  void SetSelected(TTreeNode* v);
+  TTreeNode* TopItem() const;
+  Integer SelectionCount() const { return static_cast<Integer>(FSelection.size()); }
+  TTreeNode* Selections(Integer index) const { return FSelection[static_cast<std::size_t>(index)]; }
+  void Select(TTreeNode* node, TShiftState shift = {});
+  void ClearSelection();
+  bool IsEditing() const { return FEditing != nullptr; }
+  TTreeNode* GetNodeAt(Integer x, Integer y) const;
+  void FullExpand();
+  void FullCollapse();
+  bool AlphaSort(bool recurse = true) { return FNodes->AlphaSort(recurse); }
+  // The node class new nodes are made of (OnCreateNodeClass may change it).
+  TClass NodeClass();
+
+  TTVExpandedEvent OnAddition;
+  TTVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+  TTVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
+  TTVChangedEvent OnChange;
+  TTVChangingEvent OnChanging;
+  TTVExpandedEvent OnCollapsed;
+  TTVCollapsingEvent OnCollapsing;
+  TTVCompareEvent OnCompare;
+  TTVCreateNodeClassEvent OnCreateNodeClass;
+  TTVCustomDrawEvent OnCustomDraw;
+  TTVCustomDrawItemEvent OnCustomDrawItem;
+  TTVExpandedEvent OnDeletion;
+  TTVEditedEvent OnEdited;
+  TTVEditingEvent OnEditing;
+  TTVExpandingEvent OnExpanding;
+  TTVExpandedEvent OnExpanded;
+  TTVExpandedEvent OnGetImageIndex;
+  TTVExpandedEvent OnGetSelectedIndex;
+
+  // ---- Called by the native widget when the user acts.
+  void NativeSelected(TTreeNode* node);
+  // false when OnExpanding/OnCollapsing refused.
+  bool NativeExpanding(TTreeNode* node, bool expand);
+  void NativeEdited(TTreeNode* node, const String& text);
+  void NativeEditEnded();
+  void Notification(TComponent* component, TOperation operation) override;
+
+ protected:
+  friend class TTreeNode;
+  friend class TTreeNodes;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWndFinished() override;
+  void DestroyWnd() override;
+  void Dispatch(TMessage& message) override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void Loaded() override;
+  virtual bool CanChange(TTreeNode* node);
+  virtual void Change(TTreeNode* node);
+  bool CanExpand(TTreeNode* node);
+  bool CanCollapse(TTreeNode* node);
+  // Node notifications from the collection.
+  void NodeAdded(TTreeNode* node);
+  void NodeDeleting(TTreeNode* node);
+  void NodeChanged(TTreeNode* node);
+  void SortSiblings(TTreeNode* parent, bool recurse);
+  Integer CompareNodes(TTreeNode* a, TTreeNode* b);
+  void UpdateNative();
+
+  std::unique_ptr<TTreeNodes> FNodes;
+  bool FAutoExpand = false;
+  TBorderStyle FBorderStyle = bsSingle;
+  Integer FChangeDelay = 0;
+  bool FHideSelection = true;
+  bool FHotTrack = false;
+  TImageListLink FImages;
+  TImageListLink FStateImages;
+  Integer FIndent = 19;
+  bool FMultiSelect = false;
+  TMultiSelectStyles FMultiSelectStyle{msControlSelect};
+  bool FReadOnly = false;
+  bool FRightClickSelect = false;
+  bool FRowSelect = false;
+  bool FShowButtons = true;
+  bool FShowLines = true;
+  bool FShowRoot = true;
+  TSortType FSortType = stNone;
+  bool FToolTips = true;
+  TTreeNode* FSelected = nullptr;
+  std::vector<TTreeNode*> FSelection;
+  TTreeNode* FEditing = nullptr;
+  bool FClearing = false;
+};
+
+class TTreeView : public TCustomTreeView {
+  DECLARE_CLASS(TTreeView, TCustomTreeView)
+ public:
+  explicit TTreeView(TComponent* owner) : TCustomTreeView(owner) {}
+};
+
+// ---- List view ------------------------------------------------------------------------------------------
+class TListItem;
+class TListItems;
+class TListColumn;
+class TCustomListView;
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+PTypeInfo TypeInfo_TViewStyle();
+enum TIconArrangement { iaTop, iaLeft };
+PTypeInfo TypeInfo_TIconArrangement();
+enum TListHotTrackStyle { htHandPoint, htUnderlineCold, htUnderlineHot };
+using TListHotTrackStyles = TSet<TListHotTrackStyle>;
+PTypeInfo TypeInfo_TListHotTrackStyle();
+PTypeInfo TypeInfo_TListHotTrackStyles();
+enum TItemChange { ctText, ctImage, ctState };
+PTypeInfo TypeInfo_TItemChange();
+using TWidth = Integer;
+PTypeInfo TypeInfo_TWidth();
+
+using TLVNotifyEvent = TEvent<TObject*, TListItem*>;
+using TLVChangeEvent = TEvent<TObject*, TListItem*, TItemChange>;
+using TLVChangingEvent = TEvent<TObject*, TListItem*, TItemChange, bool&>;
+using TLVColumnClickEvent = TEvent<TObject*, TListColumn*>;
+using TLVColumnRClickEvent = TEvent<TObject*, TListColumn*, TPoint>;
+using TLVCompareEvent = TEvent<TObject*, TListItem*, TListItem*, Integer, Integer&>;
+using TLVSelectItemEvent = TEvent<TObject*, TListItem*, bool>;
+using TLVCheckedItemEvent = TEvent<TObject*, TListItem*>;
+using TLVEditingEvent = TEvent<TObject*, TListItem*, bool&>;
+using TLVEditedEvent = TEvent<TObject*, TListItem*, String&>;
+using TLVInfoTipEvent = TEvent<TObject*, TListItem*, String&>;
+using TLVSubItemImageEvent = TEvent<TObject*, TListItem*, Integer, Integer&>;
+using TLVDrawItemEvent = TEvent<TCustomListView*, TListItem*, TRect, TOwnerDrawState>;
+using TLVCustomDrawEvent = TEvent<TCustomListView*, const TRect&, bool&>;
+using TLVCustomDrawItemEvent = TEvent<TCustomListView*, TListItem*, TCustomDrawState, bool&>;
+using TLVCustomDrawSubItemEvent = TEvent<TCustomListView*, TListItem*, Integer, TCustomDrawState, bool&>;
+PTypeInfo TypeInfo_TLVNotifyEvent();
+PTypeInfo TypeInfo_TLVChangeEvent();
+PTypeInfo TypeInfo_TLVChangingEvent();
+PTypeInfo TypeInfo_TLVColumnClickEvent();
+PTypeInfo TypeInfo_TLVColumnRClickEvent();
+PTypeInfo TypeInfo_TLVCompareEvent();
+PTypeInfo TypeInfo_TLVSelectItemEvent();
+PTypeInfo TypeInfo_TLVCheckedItemEvent();
+PTypeInfo TypeInfo_TLVEditingEvent();
+PTypeInfo TypeInfo_TLVEditedEvent();
+PTypeInfo TypeInfo_TLVInfoTipEvent();
+PTypeInfo TypeInfo_TLVSubItemImageEvent();
+PTypeInfo TypeInfo_TLVDrawItemEvent();
+PTypeInfo TypeInfo_TLVCustomDrawEvent();
+PTypeInfo TypeInfo_TLVCustomDrawItemEvent();
+PTypeInfo TypeInfo_TLVCustomDrawSubItemEvent();
+
+class TListColumn : public TCollectionItem {
+  DECLARE_CLASS(TListColumn, TCollectionItem)
+ public:
+  explicit TListColumn(TCollection* collection);
+  void Assign(TPersistent* source) override;
+  String GetDisplayName() const override;
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment v);
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool v);
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& v);
+  TImageIndex ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(TImageIndex v);
+  TWidth MaxWidth() const { return FMaxWidth; }
+  void SetMaxWidth(TWidth v);
+  TWidth MinWidth() const { return FMinWidth; }
+  void SetMinWidth(TWidth v);
+  Integer Tag() const { return FTag; }
+  void SetTag(Integer v) { FTag = v; }
+  TWidth Width() const { return FWidth; }
+  void SetWidth(TWidth v);
+  // The width a person gave by dragging the header (no change notice back).
+  void NativeWidth(TWidth v) { FWidth = v; }
+
+ private:
+  TAlignment FAlignment = taLeftJustify;
+  bool FAutoSize = false;
+  String FCaption;
+  TImageIndex FImageIndex = -1;
+  TWidth FMaxWidth = 0;
+  TWidth FMinWidth = 0;
+  Integer FTag = 0;
+  TWidth FWidth = 50;
+};
+
+class TListColumns : public TCollection {
+  DECLARE_CLASS(TListColumns, TCollection)
+ public:
+  explicit TListColumns(TCustomListView* owner);
+  TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
+  TListColumn* Items(Integer index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
+  TPersistent* GetOwner() const override;
+  TCustomListView* Owner() const { return FOwner; }
+
+ protected:
+  void Update(TCollectionItem* item) override;
+
+ private:
+  TCustomListView* FOwner;
+};
+
+// Arrangement of the icon views.
+class TIconOptions : public TPersistent {
+  DECLARE_CLASS(TIconOptions, TPersistent)
+ public:
+  explicit TIconOptions(TCustomListView* owner) : FOwner(owner) {}
+  void Assign(TPersistent* source) override;
+  TPersistent* GetOwner() const override;
+  TIconArrangement Arrangement() const { return FArrangement; }
+  void SetArrangement(TIconArrangement v);
+  bool AutoArrange() const { return FAutoArrange; }
+  void SetAutoArrange(bool v);
+  bool WrapText() const { return FWrapText; }
+  void SetWrapText(bool v);
+
+ private:
+  void Changed();
+  TCustomListView* FOwner;
+  TIconArrangement FArrangement = iaTop;
+  bool FAutoArrange = false;
+  bool FWrapText = true;
+};
+
+// The sub-item texts of a list item (the columns after the first).
+class TSubItems : public TStringList {
+  DECLARE_CLASS(TSubItems, TStringList)
+ public:
+  explicit TSubItems(TListItem* owner) : FOwner(owner) {}
+  // Sub-item images, one per sub-item (-1: none).
+  Integer ImageIndex(Integer index) const;
+  void SetImageIndex(Integer index, Integer image);
+
+ protected:
+  void Changed() override;
+
+ private:
+  friend class TListItems;
+  friend class TListItem;
+  TListItem* FOwner;
+  std::vector<Integer> FImages;
+};
+
+class TListItem : public TPersistent {
+  DECLARE_CLASS(TListItem, TPersistent)
+ public:
+  explicit TListItem(TListItems* owner);
+  ~TListItem() override;
+  void Assign(TPersistent* source) override;
+
+  TListItems* Owner() const { return FOwner; }
+  TCustomListView* ListView() const;
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& v);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool v);
+  bool Cut() const { return FCut; }
+  void SetCut(bool v);
+  void* Data() const { return FData; }
+  void SetData(void* v) { FData = v; }
+  bool DropTarget() const { return FDropTarget; }
+  void SetDropTarget(bool v);
+  bool Focused() const;
+  void SetFocused(bool v);
+  TImageIndex ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(TImageIndex v);
+  Integer Indent() const { return FIndent; }
+  void SetIndent(Integer v);
+  Integer Index() const;
+  Integer OverlayIndex() const { return FOverlayIndex; }
+  void SetOverlayIndex(Integer v);
+  bool Selected() const { return FSelected; }
+  void SetSelected(bool v);
+  Integer StateIndex() const { return FStateIndex; }
+  void SetStateIndex(Integer v);
+  TStrings* SubItems() const { return FSubItems.get(); }
+  void SetSubItems(TStrings* v) { FSubItems->Assign(v); }
+  Integer SubItemImages(Integer index) const { return FSubItems->ImageIndex(index); }
+  void SetSubItemImages(Integer index, Integer image) { FSubItems->SetImageIndex(index, image); }
+  TPoint Position() const { return FPosition; }
+  void SetPosition(TPoint v) { FPosition = v; }
+  void Delete();
+  bool EditCaption();
+  void CancelEdit();
+  void MakeVisible(bool partialOK);
+  TRect DisplayRect() const;
+  void Update();
+
+ private:
+  friend class TListItems;
+  friend class TCustomListView;
+  friend class TSubItems;
+  void Changed(TItemChange change);
+  TListItems* FOwner;
+  String FCaption;
+  bool FChecked = false;
+  bool FCut = false;
+  void* FData = nullptr;
+  bool FDropTarget = false;
+  TImageIndex FImageIndex = 0;
+  Integer FIndent = 0;
+  Integer FOverlayIndex = -1;
+  bool FSelected = false;
+  Integer FStateIndex = -1;
+  std::unique_ptr<TSubItems> FSubItems;
+  TPoint FPosition;
+};
+
+// The items of a list view, streamed as the binary "Data" of its Items.
+class TListItems : public TPersistent {
+  DECLARE_CLASS(TListItems, TPersistent)
+ public:
+  explicit TListItems(TCustomListView* owner);
+  ~TListItems() override;
+  void Assign(TPersistent* source) override;
+  TPersistent* GetOwner() const override;
+  TCustomListView* Owner() const { return FOwner; }
+
+  Integer Count() const { return static_cast<Integer>(FItems.size()); }
+  TListItem* Item(Integer index) const;
+  TListItem* Add();
+  TListItem* AddItem(TListItem* item, Integer index = -1);
+  TListItem* Insert(Integer index);
+  void Delete(Integer index);
+  void Clear();
+  Integer IndexOf(const TListItem* item) const;
+  void BeginUpdate();
+  void EndUpdate();
+  Integer UpdateCount() const { return FUpdateCount; }
+  // Items as the platform wrote them (the "Data" property).
+  void DefineProperties(TFiler* filer) override;
+  void ReadData(TStream& stream);
+  void WriteData(TStream& stream) const;
+
+ private:
+  friend class TListItem;
+  friend class TCustomListView;
+  void ItemChanged() { FDataDirty = true; }
+
+  TCustomListView* FOwner;
+  std::vector<TListItem*> FItems;
+  Integer FUpdateCount = 0;
+  // The bytes a form file gave, written back while no item changed (they
+  // carry unused tail bytes of the platform's own writer).
+  std::vector<Byte> FReadData;
+  bool FDataDirty = true;
+};
+
+class TCustomListView : public TWinControl {
+  DECLARE_CLASS(TCustomListView, TWinControl)
+  KX_WINCONTROL_EXTRAS
+ public:
+  explicit TCustomListView(TComponent* owner);
+  ~TCustomListView() override;
+
+  TListColumns* Columns() const { return FColumns.get(); }
+  void SetColumns(TListColumns* v) { FColumns->Assign(v); }
+  TListItems* Items() const { return FItems.get(); }
+  void SetItems(TListItems* v) { FItems->Assign(v); }
+  TIconOptions* IconOptions() const { return FIconOptions.get(); }
+  void SetIconOptions(TIconOptions* v) { FIconOptions->Assign(v); }
+  Integer AllocBy() const { return FAllocBy; }
+  void SetAllocBy(Integer v) { FAllocBy = v; }
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle v);
+  bool Checkboxes() const { return FCheckboxes; }
+  void SetCheckboxes(bool v);
+  bool ColumnClick() const { return FColumnClick; }
+  void SetColumnClick(bool v);
+  bool FlatScrollBars() const { return FFlatScrollBars; }
+  void SetFlatScrollBars(bool v) { FFlatScrollBars = v; }
+  bool FullDrag() const { return FFullDrag; }
+  void SetFullDrag(bool v) { FFullDrag = v; }
+  bool GridLines() const { return FGridLines; }
+  void SetGridLines(bool v);
+  bool HideSelection() const { return FHideSelection; }
+  void SetHideSelection(bool v);
+  bool HotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool v);
+  TListHotTrackStyles HotTrackStyles() const { return FHotTrackStyles; }
+  void SetHotTrackStyles(TListHotTrackStyles v) { FHotTrackStyles = v; }
+  Integer HoverTime() const { return FHoverTime; }
+  void SetHoverTime(Integer v) { FHoverTime = v; }
+  TCustomImageList* LargeImages() const { return FLargeImages.Get(); }
+  void SetLargeImages(TCustomImageList* v) { FLargeImages.Set(v); }
+  TCustomImageList* SmallImages() const { return FSmallImages.Get(); }
+  void SetSmallImages(TCustomImageList* v) { FSmallImages.Set(v); }
+  TCustomImageList* StateImages() const { return FStateImages.Get(); }
+  void SetStateImages(TCustomImageList* v) { FStateImages.Set(v); }
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool v);
+  bool OwnerData() const { return FOwnerData; }
+  void SetOwnerData(bool v) { FOwnerData = v; }
+  bool OwnerDraw() const { return FOwnerDraw; }
+  void SetOwnerDraw(bool v) { FOwnerDraw = v; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  bool RowSelect() const { return FRowSelect; }
+  void SetRowSelect(bool v);
+  bool ShowColumnHeaders() const { return FShowColumnHeaders; }
+  void SetShowColumnHeaders(bool v);
+  bool ShowWorkAreas() const { return FShowWorkAreas; }
+  void SetShowWorkAreas(bool v) { FShowWorkAreas = v; }
+  TSortType SortType() const { return FSortType; }
+  void SetSortType(TSortType v);
+  TViewStyle ViewStyle() const { return FViewStyle; }
+  void SetViewStyle(TViewStyle v);
+
+  TListItem* Selected() const;
+  void SetSelected(TListItem* v);
+  TListItem* ItemFocused() const { return FFocused; }
+  void SetItemFocused(TListItem* v);
+  Integer ItemIndex() const;
+  void SetItemIndex(Integer v);
+  Integer SelCount() const;
+  void ClearSelection();
+  void SelectAll();
+  bool IsEditing() const { return FEditing != nullptr; }
+  TListItem* GetItemAt(Integer x, Integer y) const;
+  TListItem* FindCaption(Integer startIndex, const String& value, bool partial, bool inclusive, bool wrap) const;
+  bool AlphaSort();
+  bool CustomSort(const std::function<Integer(TListItem*, TListItem*)>& compare);
+  void Arrange();
+
+  TLVChangeEvent OnChange;
+  TLVChangingEvent OnChanging;
+  TLVColumnClickEvent OnColumnClick;
+  TNotifyEvent OnColumnDragged;
+  TLVColumnRClickEvent OnColumnRightClick;
+  TLVCompareEvent OnCompare;
+  TLVCustomDrawEvent OnCustomDraw;
+  TLVCustomDrawItemEvent OnCustomDrawItem;
+  TLVCustomDrawSubItemEvent OnCustomDrawSubItem;
+  TLVNotifyEvent OnData;
+  TLVNotifyEvent OnDeletion;
+  TLVDrawItemEvent OnDrawItem;
+  TLVEditedEvent OnEdited;
+  TLVEditingEvent OnEditing;
+  TLVNotifyEvent OnGetImageIndex;
+  TLVSubItemImageEvent OnGetSubItemImage;
+  TLVInfoTipEvent OnInfoTip;
+  TLVNotifyEvent OnInsert;
+  TLVSelectItemEvent OnSelectItem;
+  TLVCheckedItemEvent OnItemChecked;
+
+  // ---- Called by the native widget when the user acts.
+  void NativeCurrent(TListItem* item);
+  void NativeSelection(const std::vector<TListItem*>& selected);
+  void NativeChecked(TListItem* item, bool checked);
+  void NativeColumnClicked(Integer index);
+  void NativeColumnResized(Integer index, Integer width);
+  void NativeEdited(TListItem* item, const String& text);
+  void NativeEditEnded() { FEditing = nullptr; }
+  void Notification(TComponent* component, TOperation operation) override;
+
+ protected:
+  friend class TListItem;
+  friend class TListItems;
+  friend class TListColumns;
+  friend class TIconOptions;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWndFinished() override;
+  void DestroyWnd() override;
+  void Dispatch(TMessage& message) override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void Loaded() override;
+  bool CanChange(TListItem* item, TItemChange change);
+  void ItemAdded(TListItem* item);
+  void ItemDeleting(TListItem* item);
+  void ItemChanged(TListItem* item, TItemChange change);
+  void ColumnsChanged();
+  void SortItems();
+  Integer CompareItems(TListItem* a, TListItem* b);
+  void UpdateNative();
+  void RebuildNative();
+  void DoSelectItem(TListItem* item, bool selected);
+
+  std::unique_ptr<TListColumns> FColumns;
+  std::unique_ptr<TListItems> FItems;
+  std::unique_ptr<TIconOptions> FIconOptions;
+  Integer FAllocBy = 0;
+  TBorderStyle FBorderStyle = bsSingle;
+  bool FCheckboxes = false;
+  bool FColumnClick = true;
+  bool FFlatScrollBars = false;
+  bool FFullDrag = false;
+  bool FGridLines = false;
+  bool FHideSelection = true;
+  bool FHotTrack = false;
+  TListHotTrackStyles FHotTrackStyles;
+  Integer FHoverTime = -1;
+  TImageListLink FLargeImages;
+  TImageListLink FSmallImages;
+  TImageListLink FStateImages;
+  bool FMultiSelect = false;
+  bool FOwnerData = false;
+  bool FOwnerDraw = false;
+  bool FReadOnly = false;
+  bool FRowSelect = false;
+  bool FShowColumnHeaders = true;
+  bool FShowWorkAreas = false;
+  TSortType FSortType = stNone;
+  TViewStyle FViewStyle = vsIcon;
+  TListItem* FFocused = nullptr;
+  TListItem* FEditing = nullptr;
+  bool FSyncing = false;
+};
+
+class TListView : public TCustomListView {
+  DECLARE_CLASS(TListView, TCustomListView)
+ public:
+  explicit TListView(TComponent* owner) : TCustomListView(owner) {}
+};
+
+// ---- Rich edit ----------------------------------------------------------------------------------------
+class TCustomRichEdit;
+enum TNumberingStyle { nsNone, nsBullet };
+PTypeInfo TypeInfo_TNumberingStyle();
+enum TAttributeType { atSelected, atDefaultText };
+enum TSearchType { stWholeWord, stMatchCase };
+using TSearchTypes = TSet<TSearchType>;
+using TRichEditResizeEvent = TEvent<TObject*, TRect>;
+using TRichEditProtectChange = TEvent<TObject*, Integer, Integer, bool&>;
+using TRichEditSaveClipboard = TEvent<TObject*, Integer, Integer, bool&>;
+PTypeInfo TypeInfo_TRichEditResizeEvent();
+PTypeInfo TypeInfo_TRichEditProtectChange();
+PTypeInfo TypeInfo_TRichEditSaveClipboard();
+
+// Character formatting: of the selection (atSelected) or of new text
+// (atDefaultText).
+class TTextAttributes : public TPersistent {
+  DECLARE_CLASS(TTextAttributes, TPersistent)
+ public:
+  TTextAttributes(TCustomRichEdit* owner, TAttributeType type) : FOwner(owner), FType(type) {}
+  void Assign(TPersistent* source) override;
+  TColor Color() const;
+  void SetColor(TColor v);
+  String Name() const;
+  void SetName(const String& v);
+  Integer Size() const;
+  void SetSize(Integer v);
+  Integer Height() const { return -Size() * 96 / 72; }
+  void SetHeight(Integer v) { SetSize(-v * 72 / 96); }
+  TFontStyles Style() const;
+  void SetStyle(TFontStyles v);
+  bool Protected() const;
+  void SetProtected(bool v);
+
+ private:
+  friend class TCustomRichEdit;
+  struct TFormat {
+    TColor Color = clWindowText;
+    String Name = "MS Sans Serif";
+    Integer Size = 8;
+    TFontStyles Style;
+    bool Protected = false;
+  };
+  TFormat Get() const;
+  void Put(const TFormat& f, Integer mask);
+  TCustomRichEdit* FOwner;
+  TAttributeType FType;
+};
+
+// Paragraph formatting of the paragraphs the selection touches.
+class TParaAttributes : public TPersistent {
+  DECLARE_CLASS(TParaAttributes, TPersistent)
+ public:
+  explicit TParaAttributes(TCustomRichEdit* owner) : FOwner(owner) {}
+  void Assign(TPersistent* source) override;
+  TAlignment Alignment() const;
+  void SetAlignment(TAlignment v);
+  Integer FirstIndent() const;
+  void SetFirstIndent(Integer v);
+  Integer LeftIndent() const;
+  void SetLeftIndent(Integer v);
+  Integer RightIndent() const;
+  void SetRightIndent(Integer v);
+  TNumberingStyle Numbering() const;
+  void SetNumbering(TNumberingStyle v);
+
+ private:
+  TCustomRichEdit* FOwner;
+};
+
+// Text with character and paragraph formatting over a native rich text
+// widget. Form files hold its lines as plain text.
+class TCustomRichEdit : public TCustomMemo {
+  DECLARE_CLASS(TCustomRichEdit, TCustomMemo)
+ public:
+  explicit TCustomRichEdit(TComponent* owner);
+  ~TCustomRichEdit() override;
+
+  bool HideScrollBars() const { return FHideScrollBars; }
+  void SetHideScrollBars(bool v);
+  bool PlainText() const { return FPlainText; }
+  void SetPlainText(bool v) { FPlainText = v; }
+  TTextAttributes* SelAttributes() const { return FSelAttributes.get(); }
+  void SetSelAttributes(TTextAttributes* v) { FSelAttributes->Assign(v); }
+  TTextAttributes* DefAttributes() const { return FDefAttributes.get(); }
+  void SetDefAttributes(TTextAttributes* v) { FDefAttributes->Assign(v); }
+  TParaAttributes* Paragraph() const { return FParagraph.get(); }
+
+  // Selection and editing in the rich text (UTF-16 units).
+  Integer SelStart() const;
+  void SetSelStart(Integer v);
+  Integer SelLength() const;
+  void SetSelLength(Integer v);
+  String SelText() const;
+  void SetSelText(const String& v);
+  void SelectAll();
+  // Position of the first match at or after startPos within length, or -1.
+  Integer FindText(const String& searchStr, Integer startPos, Integer length, TSearchTypes options) const;
+  // The document as HTML with its formatting (what rich text this system keeps).
+  String RichText() const;
+  void SetRichText(const String& html);
+  // Printing needs a printer this system does not have.
+  void Print(const String& caption);
+
+  // IEditActionTarget through the rich text widget.
+  Integer EditSelLength() override { return SelLength(); }
+  bool EditCanUndo() override;
+  void EditCut() override;
+  void EditCopy() override;
+  void EditPaste() override;
+  void EditClear() override;
+  void EditUndo() override;
+  void EditSelectAll() override { SelectAll(); }
+
+  TRichEditProtectChange OnProtectChange;
+  TRichEditResizeEvent OnResizeRequest;
+  TRichEditSaveClipboard OnSaveClipboard;
+  TNotifyEvent OnSelectionChange;
+
+  // The native widget's selection moved.
+  void NativeSelectionChanged() { OnSelectionChange(this); }
+
+ protected:
+  friend class TTextAttributes;
+  friend class TParaAttributes;
+  void CreateParams(TCreateParams& params) override;
+  void CreateWndFinished() override;
+  void PushOptions() override;
+
+  bool FHideScrollBars = true;
+  bool FPlainText = false;
+  std::unique_ptr<TTextAttributes> FSelAttributes;
+  std::unique_ptr<TTextAttributes> FDefAttributes;
+  std::unique_ptr<TParaAttributes> FParagraph;
+  // Formatting kept while there is no window (applied to the whole text).
+  TTextAttributes::TFormat FStoredFormat;
+  TAlignment FStoredParaAlignment = taLeftJustify;
+};
+
+class TRichEdit : public TCustomRichEdit {
+  DECLARE_CLASS(TRichEdit, TCustomRichEdit)
+ public:
+  explicit TRichEdit(TComponent* owner) : TCustomRichEdit(owner) {}
 };
 
 void RegisterComCtrlsClasses();

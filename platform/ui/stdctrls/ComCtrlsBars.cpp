@@ -63,7 +63,7 @@ IMPLEMENT_CLASS(THeaderSection) {
   b.Prop<&THeaderSection::AllowClick, &THeaderSection::SetAllowClick>("AllowClick", TypeInfo_Boolean).Default(true);
   b.Prop<&THeaderSection::AutoSize, &THeaderSection::SetAutoSize>("AutoSize", TypeInfo_Boolean).Default(false);
   b.Prop<&THeaderSection::BiDiMode, &THeaderSection::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).StoredBy<&THeaderSection::IsBiDiModeStored>();
-  b.Prop<&THeaderSection::ImageIndex, &THeaderSection::SetImageIndex>("ImageIndex", TypeInfo_TImageIndex).Default(-1);
+  b.Prop<&THeaderSection::ImageIndex, &THeaderSection::SetImageIndex>("ImageIndex", TypeInfo_TImageIndex);
   b.Prop<&THeaderSection::MaxWidth, &THeaderSection::SetMaxWidth>("MaxWidth", TypeInfo_Integer).Default(10000);
   b.Prop<&THeaderSection::MinWidth, &THeaderSection::SetMinWidth>("MinWidth", TypeInfo_Integer).Default(0);
   b.Prop<&THeaderSection::ParentBiDiMode, &THeaderSection::SetParentBiDiMode>("ParentBiDiMode", TypeInfo_Boolean).Default(true);
@@ -72,7 +72,9 @@ IMPLEMENT_CLASS(THeaderSection) {
   b.Prop<&THeaderSection::Width, &THeaderSection::SetWidth>("Width", TypeInfo_Integer);
 }
 
-THeaderSection::THeaderSection(TCollection* collection) : TCollectionItem(collection) {}
+// Items join their collection only once they are whole, so that the
+// collection's change notice sees finished items.
+THeaderSection::THeaderSection(TCollection* collection) : TCollectionItem(nullptr) { SetCollection(collection); }
 
 void THeaderSection::Assign(TPersistent* source) {
   if (auto* s = dynamic_cast<THeaderSection*>(source)) {
@@ -367,7 +369,7 @@ IMPLEMENT_CLASS(TStatusPanel) {
   b.Prop<&TStatusPanel::Width, &TStatusPanel::SetWidth>("Width", TypeInfo_Integer);
 }
 
-TStatusPanel::TStatusPanel(TCollection* collection) : TCollectionItem(collection) {}
+TStatusPanel::TStatusPanel(TCollection* collection) : TCollectionItem(nullptr) { SetCollection(collection); }
 
 void TStatusPanel::Assign(TPersistent* source) {
   if (auto* s = dynamic_cast<TStatusPanel*>(source)) {
@@ -701,7 +703,7 @@ IMPLEMENT_CLASS(TToolButton) {
   p.ShowHint();
   b.Prop<&TToolButton::Style, &TToolButton::SetStyle>("Style", TypeInfo_TToolButtonStyle).Default(tbsButton);
   p.Visible().StoredBy<&TToolButton::IsVisibleStored>();
-  p.OnClick();
+  b.Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent).StoredBy<&TToolButton::IsOnClickStored>();
   p.OnContextPopup();
   p.DragEvents();
   p.OnEndDrag();
@@ -875,6 +877,10 @@ bool TToolButton::IsHintStored() const {
 bool TToolButton::IsEnabledStored() const {
   TCustomAction* a = LinkedAction(this);
   return !a || FEnabled != a->GetEnabled();
+}
+bool TToolButton::IsOnClickStored() const {
+  TCustomAction* a = LinkedAction(this);
+  return !a || !(OnClick.Method() == a->OnExecute.Method());
 }
 bool TToolButton::IsVisibleStored() const {
   TCustomAction* a = LinkedAction(this);
@@ -1157,8 +1163,14 @@ void TToolBar::RemoveButton(TToolButton* button) {
 
 void TToolBar::ButtonsChanged() {
   if (IsLoading() || IsDestroying()) return;
+  FAutoSizePending = true;
   Realign();
   Invalidate();
+}
+
+void TToolBar::SetAutoSize(bool v) {
+  TToolWindow::SetAutoSize(v);
+  if (v) ButtonsChanged();
 }
 
 void TToolBar::SetButtonHeight(Integer v) {
@@ -1271,7 +1283,9 @@ void TToolBar::ArrangeButtons() {
   }
   FRowCount = rows;
   FArranging = false;
-  if (FAutoSize && !IsLoading()) {
+  bool resize = FAutoSizePending;
+  FAutoSizePending = false;
+  if (FAutoSize && resize && !IsLoading()) {
     TRect ins = NonClientInsets();
     Integer h = rows * rowH + ins.Top + ins.Bottom + 2 * FBorderWidth;
     if (FAlign != alLeft && FAlign != alRight && h != FHeight) SetHeight(h);
@@ -1343,7 +1357,7 @@ IMPLEMENT_CLASS(TCoolBand) {
   b.Prop<&TCoolBand::FixedBackground, &TCoolBand::SetFixedBackground>("FixedBackground", TypeInfo_Boolean).Default(true);
   b.Prop<&TCoolBand::FixedSize, &TCoolBand::SetFixedSize>("FixedSize", TypeInfo_Boolean).Default(false);
   b.Prop<&TCoolBand::HorizontalOnly, &TCoolBand::SetHorizontalOnly>("HorizontalOnly", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCoolBand::ImageIndex, &TCoolBand::SetImageIndex>("ImageIndex", TypeInfo_TImageIndex).Default(-1);
+  b.Prop<&TCoolBand::ImageIndex, &TCoolBand::SetImageIndex>("ImageIndex", TypeInfo_TImageIndex);
   b.Prop<&TCoolBand::MinHeight, &TCoolBand::SetMinHeight>("MinHeight", TypeInfo_Integer).Default(25);
   b.Prop<&TCoolBand::MinWidth, &TCoolBand::SetMinWidth>("MinWidth", TypeInfo_Integer).Default(0);
   b.Prop<&TCoolBand::ParentColor, &TCoolBand::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(true);
@@ -1353,12 +1367,13 @@ IMPLEMENT_CLASS(TCoolBand) {
   b.Prop<&TCoolBand::Width, &TCoolBand::SetWidth>("Width", TypeInfo_Integer);
 }
 
-TCoolBand::TCoolBand(TCollection* collection) : TCollectionItem(collection) {
+TCoolBand::TCoolBand(TCollection* collection) : TCollectionItem(nullptr) {
   FBitmap = std::make_unique<TBitmap>();
   FBitmap->OnChangeProc = [this] {
     FParentBitmap = false;
     Changed(false);
   };
+  SetCollection(collection);
   if (TCoolBar* bar = CoolBar()) FColor = bar->Color();
 }
 
@@ -1487,9 +1502,10 @@ void TCoolBand::SetWidth(Integer v) {
 IMPLEMENT_CLASS(TCoolBands) {}
 TCoolBands::TCoolBands(TCoolBar* coolBar) : TCollection(TCoolBand::StaticClass()), FCoolBar(coolBar) {}
 TPersistent* TCoolBands::GetOwner() const { return FCoolBar; }
-TCoolBand* TCoolBands::FindBand(TControl* control) const {
+TCoolBand* TCoolBands::FindBand(const TComponent* control) const {
+  if (!control) return nullptr;
   for (Integer i = 0; i < Count(); ++i)
-    if (Items(i)->Control() == control) return Items(i);
+    if (Items(i)->Control() && static_cast<const TComponent*>(Items(i)->Control()) == control) return Items(i);
   return nullptr;
 }
 void TCoolBands::Update(TCollectionItem*) {
@@ -1636,10 +1652,19 @@ void TCoolBar::ArrangeBands() {
       if (TWinControl* c = b->Control()) {
         Integer inset = FBandBorderStyle == bsSingle ? 2 : 0;
         TRect cr = b->FRect;
+        // The control fills the band's own width; the last band of a row
+        // is drawn to the end of the row.
+        if (b->FWidth > 0) {
+          if (FVertical)
+            cr.Bottom = cr.Top + b->FWidth;
+          else
+            cr.Right = cr.Left + b->FWidth;
+        }
+        // The control keeps its own size across the band.
         if (FVertical)
-          c->SetBounds(cr.Left + inset, cr.Top + header, cr.Width() - 2 * inset, std::max(0, cr.Height() - header - inset));
+          c->SetBounds(cr.Left + inset, cr.Top + header, c->Width(), std::max(0, cr.Height() - header - inset));
         else
-          c->SetBounds(cr.Left + header, cr.Top + inset, std::max(0, cr.Width() - header - inset), cr.Height() - 2 * inset);
+          c->SetBounds(cr.Left + header, cr.Top + inset, std::max(0, cr.Width() - header - inset), c->Height());
       }
       pos += len;
     }
@@ -1725,7 +1750,7 @@ void TCoolBar::Notification(TComponent* component, TOperation operation) {
   if (operation != opRemove) return;
   FImages.Removed(component);
   if (FBands && !IsDestroying()) {
-    if (TCoolBand* b = FBands->FindBand(dynamic_cast<TControl*>(component))) {
+    if (TCoolBand* b = FBands->FindBand(component)) {
       // The band goes with its control.
       b->FControl = nullptr;
       delete b;

@@ -9,6 +9,8 @@
 #include "platform/ui/Controls.h"
 
 class TCustomImageList;
+class TTreeNode;
+class TListItem;
 
 namespace comctrls_native {
 
@@ -50,5 +52,70 @@ void DrawToolSeparator(HDC dc, const TRect& r, bool vertical);
 // The dotted handle of a band or bar.
 void DrawGripper(HDC dc, const TRect& r, bool vertical);
 void DrawSunkenFrame(HDC dc, const TRect& r);
+
+// ---- Tree views (the window must exist) ---------------------------------------------------------
+void TreeRebuild(TWinControl* treeView);
+void TreeNodeAdded(TWinControl* treeView, TTreeNode* node);
+void TreeNodeDeleting(TWinControl* treeView, TTreeNode* node);
+void TreeNodeChanged(TWinControl* treeView, TTreeNode* node);
+void TreeSetCurrent(TWinControl* treeView, TTreeNode* node);
+TTreeNode* TreeNodeAt(TWinControl* treeView, TPoint p);
+TTreeNode* TreeTopNode(TWinControl* treeView);
+TRect TreeNodeRect(TWinControl* treeView, TTreeNode* node, bool textOnly);
+bool TreeEditNode(TWinControl* treeView, TTreeNode* node);
+void TreeEndEdit(TWinControl* treeView, bool cancel);
+void TreeScrollTo(TWinControl* treeView, TTreeNode* node);
+
+// ---- List views (the window must exist) ---------------------------------------------------------
+// The widget of the report style differs from that of the icon styles.
+bool ListIsReportWidget(TWinControl* listView);
+void ListRebuild(TWinControl* listView);
+void ListColumnsChanged(TWinControl* listView);
+void ListItemAdded(TWinControl* listView, TListItem* item);
+void ListItemDeleting(TWinControl* listView, TListItem* item);
+void ListItemChanged(TWinControl* listView, TListItem* item);
+void ListSetCurrent(TWinControl* listView, TListItem* item);
+TListItem* ListItemAt(TWinControl* listView, TPoint p);
+TRect ListItemRect(TWinControl* listView, TListItem* item);
+bool ListEditItem(TWinControl* listView, TListItem* item);
+void ListEndEdit(TWinControl* listView, bool cancel);
+void ListScrollTo(TWinControl* listView, TListItem* item);
+
+// ---- Rich edits (the window must exist) --------------------------------------------------------
+struct TRichOptions {
+  bool ReadOnly = false;
+  bool Border = true;
+  bool WordWrap = true;
+  Integer ScrollBars = 0;  // TScrollStyle
+  bool HideScrollBars = true;
+  bool WantTabs = false;
+};
+void RichSetOptions(TWinControl* edit, const TRichOptions& options);
+void RichGetSel(TWinControl* edit, Integer& start, Integer& length);
+void RichSetSel(TWinControl* edit, Integer start, Integer length);
+String RichSelText(TWinControl* edit);
+void RichReplaceSel(TWinControl* edit, const String& text);
+// Character format of the selection (whole = false) or of new text.
+struct TRichCharFormat {
+  TColor Color = clWindowText;
+  String Name;
+  Integer Size = 8;
+  bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+  bool Protected = false;
+};
+enum : Integer { rfColor = 1, rfName = 2, rfSize = 4, rfStyle = 8, rfProtected = 16, rfAll = 31 };
+TRichCharFormat RichGetCharFormat(TWinControl* edit, bool selection);
+void RichSetCharFormat(TWinControl* edit, bool selection, const TRichCharFormat& format, Integer mask);
+struct TRichParaFormat {
+  Integer Alignment = 0;  // TAlignment
+  Integer FirstIndent = 0, LeftIndent = 0, RightIndent = 0;
+  bool Bullet = false;
+};
+TRichParaFormat RichGetParaFormat(TWinControl* edit);
+void RichSetParaFormat(TWinControl* edit, const TRichParaFormat& format);
+String RichHtml(TWinControl* edit);
+void RichSetHtml(TWinControl* edit, const String& html);
+// Edit commands: 0 cut, 1 copy, 2 paste, 3 clear, 4 undo; 5 asks whether undo is possible.
+bool RichCommand(TWinControl* edit, Integer command);
 
 }  // namespace comctrls_native

@@ -47,7 +47,7 @@ class KxInnerBridge : public QObject {
     if (!w || !w->Widget) return false;
     auto* fwd = dynamic_cast<KxForwardingBase*>(w->Widget.data());
     auto* base = dynamic_cast<KxWindowWidget*>(w->Widget.data());
-    if (!fwd || !base) return false;
+    if (!fwd || !base || fwd->Bypass) return false;
     // Focus changes inside the widget are not focus changes of the window.
     if (e->type() == QEvent::FocusOut) {
       QWidget* other = QApplication::focusWidget();
@@ -287,6 +287,7 @@ void EnsureNativeClasses() {
     RegisterNativeClass(kDateTimeClass, NewDateTime);
     RegisterNativeClass(kMonthCalClass, NewMonthCal);
     RegisterListNativeClasses();
+    RegisterRichNativeClass();
   });
 }
 
@@ -410,6 +411,79 @@ void DrawFocusFrame(HDC dc, const TRect& r) {
     opt.state = QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
     opt.palette = QApplication::palette();
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, p, nullptr);
+  });
+}
+
+void DrawHeaderSection(HDC dc, const TRect& r, bool pressed, bool hot, bool flat, bool enabled) {
+  WithPainter(dc, [&](QPainter* p, QStyle* style) {
+    QStyleOptionHeader opt;
+    opt.rect = ToQRect(r);
+    opt.state = QStyle::State_Horizontal;
+    if (enabled) opt.state |= QStyle::State_Enabled;
+    opt.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (hot) opt.state |= QStyle::State_MouseOver;
+    opt.orientation = Qt::Horizontal;
+    opt.position = QStyleOptionHeader::Middle;
+    opt.palette = QApplication::palette();
+    if (flat && !pressed && !hot) {
+      p->fillRect(opt.rect, opt.palette.button());
+      p->setPen(opt.palette.mid().color());
+      p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+      return;
+    }
+    style->drawControl(QStyle::CE_HeaderSection, &opt, p, nullptr);
+  });
+}
+
+void DrawSizeGrip(HDC dc, const TRect& r) {
+  WithPainter(dc, [&](QPainter* p, QStyle* style) {
+    QStyleOptionSizeGrip opt;
+    opt.rect = ToQRect(r);
+    opt.corner = Qt::BottomRightCorner;
+    opt.state = QStyle::State_Enabled;
+    opt.palette = QApplication::palette();
+    style->drawControl(QStyle::CE_SizeGrip, &opt, p, nullptr);
+  });
+}
+
+void DrawToolButtonFrame(HDC dc, const TRect& r, bool down, bool hot, bool flat, bool enabled) {
+  WithPainter(dc, [&](QPainter* p, QStyle* style) {
+    QStyleOptionToolButton opt;
+    opt.rect = ToQRect(r);
+    opt.state = QStyle::State_None;
+    if (enabled) opt.state |= QStyle::State_Enabled;
+    if (down) opt.state |= QStyle::State_Sunken | QStyle::State_On;
+    if (hot) opt.state |= QStyle::State_MouseOver;
+    if (!flat || hot || down) opt.state |= QStyle::State_Raised;
+    if (flat) opt.state |= QStyle::State_AutoRaise;
+    opt.subControls = QStyle::SC_ToolButton;
+    opt.activeSubControls = down ? QStyle::SC_ToolButton : QStyle::SC_None;
+    opt.toolButtonStyle = Qt::ToolButtonIconOnly;
+    opt.palette = QApplication::palette();
+    if (flat && !hot && !down) return;
+    style->drawPrimitive(QStyle::PE_PanelButtonTool, &opt, p, nullptr);
+  });
+}
+
+void DrawToolSeparator(HDC dc, const TRect& r, bool vertical) {
+  WithPainter(dc, [&](QPainter* p, QStyle* style) {
+    QStyleOption opt;
+    opt.rect = ToQRect(r);
+    opt.state = QStyle::State_Enabled;
+    if (!vertical) opt.state |= QStyle::State_Horizontal;
+    opt.palette = QApplication::palette();
+    style->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &opt, p, nullptr);
+  });
+}
+
+void DrawGripper(HDC dc, const TRect& r, bool vertical) {
+  WithPainter(dc, [&](QPainter* p, QStyle* style) {
+    QStyleOption opt;
+    opt.rect = ToQRect(r);
+    opt.state = QStyle::State_Enabled;
+    if (!vertical) opt.state |= QStyle::State_Horizontal;
+    opt.palette = QApplication::palette();
+    style->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &opt, p, nullptr);
   });
 }
 

@@ -4,6 +4,9 @@
 // the outer widget's own input does, so a designer sees it first.
 #pragma once
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,8 +20,13 @@ class KxForwardingBase {
   virtual ~KxForwardingBase() = default;
   bool Forwarding = false;
   bool DefaultWanted = false;
+  // Set while the outer widget hands an event on to an inner one itself
+  // (the event was bridged already).
+  bool Bypass = false;
 };
 
+// Input that arrives at the outer widget (sent there directly rather than
+// by the window system) goes on to the inner widget that would have got it.
 template <class W>
 class KxComposite : public KxNative<W>, public KxForwardingBase {
  public:
@@ -28,7 +36,37 @@ class KxComposite : public KxNative<W>, public KxForwardingBase {
       DefaultWanted = true;
       return true;
     }
+    if (!Bypass) {
+      switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+          if (QWidget* proxy = this->focusProxy()) return HandOn(proxy, e);
+          break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+          auto* me = static_cast<QMouseEvent*>(e);
+          QWidget* child = this->childAt(me->position().toPoint());
+          if (child && child != this) {
+            QMouseEvent local(me->type(), child->mapFrom(this, me->position()), me->globalPosition(), me->button(),
+                              me->buttons(), me->modifiers());
+            return HandOn(child, &local);
+          }
+          break;
+        }
+        default: break;
+      }
+    }
     return KxNative<W>::BaseEvent(e);
+  }
+
+ private:
+  bool HandOn(QWidget* target, QEvent* e) {
+    Bypass = true;
+    QApplication::sendEvent(target, e);
+    Bypass = false;
+    return true;
   }
 };
 
@@ -54,6 +92,8 @@ inline ws::TWindow* LiveWindow(HWND h) {
 QColor NativeColor(TColor c);
 QRect ToQRect(const TRect& r);
 
+// The rich edit (QtComCtrlsRich.cpp).
+void RegisterRichNativeClass();
 // The item views and the rich edit (QtComCtrlsLists.cpp).
 void RegisterListNativeClasses();
 // Pushes the state of a tree view, list view or rich edit; false when the
