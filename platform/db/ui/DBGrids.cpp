@@ -27,12 +27,15 @@ DEFINE_TYPEINFO(TypeInfo_TDBGridOption,
                               "dgConfirmDelete", "dgCancelOnExit", "dgMultiSelect"}))
 DEFINE_TYPEINFO(TypeInfo_TDBGridOptions, MakeSetType("TDBGridOptions", TypeInfo_TDBGridOption))
 DEFINE_TYPEINFO(TypeInfo_TColumnButtonStyle, MakeEnumType("TColumnButtonStyle", {"cbsAuto", "cbsEllipsis", "cbsNone"}))
-DEFINE_TYPEINFO(TypeInfo_TGridDrawStateFlag, MakeEnumType("TGridDrawStateFlag", {"gdSelected", "gdFocused", "gdFixed"}))
-DEFINE_TYPEINFO(TypeInfo_TGridDrawState, MakeSetType("TGridDrawState", TypeInfo_TGridDrawStateFlag))
 DEFINE_TYPEINFO(TypeInfo_TDBGridClickEvent, MakeMethodType("TDBGridClickEvent", {{0, "Column", "TColumn"}}))
+// The moved-event type is shared with the standard grids; declared here too
+// until the data grid derives from the standard grid, and kept file-local so
+// that a program linking both libraries has one definition of the name.
+namespace {
 DEFINE_TYPEINFO(TypeInfo_TMovedEvent, MakeMethodType("TMovedEvent", {{0, "Sender", "TObject"},
                                                                      {0, "FromIndex", "Integer"},
                                                                      {0, "ToIndex", "Integer"}}))
+}  // namespace
 DEFINE_TYPEINFO(TypeInfo_TDrawColumnCellEvent,
                 MakeMethodType("TDrawColumnCellEvent", {{0, "Sender", "TObject"},
                                                         {pfConst, "Rect", "TRect"},
