@@ -4,6 +4,10 @@
 #include "platform/ui/stdctrls/Buttons.h"
 #include "platform/ui/stdctrls/CheckLst.h"
 #include "platform/ui/stdctrls/ComCtrls.h"
+#include "platform/ui/stdctrls/DdeMan.h"
+#include "platform/ui/stdctrls/ExtDlgs.h"
+#include "platform/ui/stdctrls/MPlayer.h"
+#include "platform/ui/stdctrls/OleCtnrs.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
 #include "platform/ui/stdctrls/Grids.h"
 #include "platform/ui/stdctrls/Mask.h"
@@ -24,4 +28,8 @@ void RegisterStandardControls() {
   RegisterCheckLstClasses();
   RegisterAppEvntsClasses();
   RegisterComCtrlsClasses();
+  RegisterMPlayerClasses();
+  RegisterOleCtnrsClasses();
+  RegisterDdeManClasses();
+  RegisterExtDlgsClasses();
 }
