@@ -90,6 +90,8 @@ class PackageMngTest : public RegistryTest {
     }
     Manager.AddListener(static_cast<IPaletteNotify*>(&Listener));
   }
+  // The registry loads the FRAMES bitmap when it is constructed, before SetUp.
+  bool ResourcesRegistered = (RegisterProgramResources(), true);
   TDesignerManager Manager;
   std::vector<std::string> Log;
   TRecordingListener Listener{"palette", &Log};
