@@ -11,6 +11,7 @@
 #include "platform/ui/stdctrls/ExtCtrls.h"
 #include "platform/ui/stdctrls/Grids.h"
 #include "platform/ui/stdctrls/Mask.h"
+#include "platform/ui/stdctrls/StdActns.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
 #include "platform/ui/stdctrls/ValEdit.h"
 
@@ -27,6 +28,7 @@ void RegisterStandardControls() {
   RegisterValEditClasses();
   RegisterCheckLstClasses();
   RegisterAppEvntsClasses();
+  RegisterStandardActionClasses();
   RegisterComCtrlsClasses();
   RegisterMPlayerClasses();
   RegisterOleCtnrsClasses();

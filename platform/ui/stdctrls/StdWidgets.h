@@ -154,4 +154,9 @@ void ScrollBarSetParams(ws::TWindow* w, bool vertical, Integer min, Integer max,
                         Integer smallChange, Integer largeChange);
 void ScrollBarSetPosition(ws::TWindow* w, Integer position);
 
+// ---- Desktop ---------------------------------------------------------------------------------
+// Hands a URL (http:, mailto:, file: ...) to the desktop's handler; false
+// when none took it.
+bool OpenURL(const String& url);
+
 }  // namespace stdws

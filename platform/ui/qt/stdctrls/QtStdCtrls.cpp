@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QUrl>
 #include <algorithm>
 
 #include "platform/ui/Forms.h"
@@ -212,6 +214,8 @@ void SetupTextAccess(ws::TWindow* w, QLineEdit* e, std::shared_ptr<TEditTextStat
     if (!guard) return;
     state->Programmatic = true;
     guard->setText(Q(t));
+    // New text leaves the caret at the start, as the platform's edit does.
+    guard->setCursorPosition(0);
     state->Programmatic = false;
   };
 }
@@ -940,5 +944,7 @@ void ScrollBarSetPosition(ws::TWindow* w, Integer position) {
   QSignalBlocker block(s);
   s->setValue(position);
 }
+
+bool OpenURL(const String& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
 
 }  // namespace stdws
