@@ -253,6 +253,20 @@ void TCustomTabControl::Loaded() {
   TabsChanged();
 }
 
+namespace {
+// The text height the platform's tab control measures for a font: the
+// font's cell height, which for the usual negative (character) heights is
+// a little more than the character height.
+Integer TabTextHeight(TFont* font) {
+  Integer h = font->GetHeight();
+  if (h > 0) return h;
+  static const Integer kCell[][2] = {{8, 10}, {9, 11}, {10, 12}, {11, 13}, {12, 15}, {13, 16}, {14, 16}, {15, 17}, {16, 18}, {17, 19}};
+  for (const auto& c : kCell)
+    if (c[0] == -h) return c[1];
+  return -h + (-h + 4) / 8;
+}
+}  // namespace
+
 // Lays the tabs out along the side given by TabPosition. Rows are counted
 // from the pane outwards; the row with the selected tab stays next to the
 // pane as on the desktop platform.
@@ -268,7 +282,7 @@ const TCustomTabControl::TLayout& TCustomTabControl::Layout() {
   const bool horizontal = FTabPosition == tpTop || FTabPosition == tpBottom;
   const bool buttons = FStyle != tsTabs;
   const bool multi = FMultiLine || !horizontal;
-  const Integer textH = nat::TextExtent(FFont.get(), "Wg").cy;
+  const Integer textH = TabTextHeight(FFont.get());
   TCustomImageList* images = FImages.Get();
   const Integer imgW = images ? images->Width() : 0, imgH = images ? images->Height() : 0;
   const Integer rowH = FTabHeight > 0 ? FTabHeight : std::max(textH, imgH) + (buttons ? 8 : 5);
@@ -330,12 +344,10 @@ const TCustomTabControl::TLayout& TCustomTabControl::Layout() {
   }
   L.Pane = pane;
   L.Display = pane;
-  if (!buttons) {
-    L.Display.Left += 4;
-    L.Display.Top += 4;
-    L.Display.Right -= 4;
-    L.Display.Bottom -= 4;
-  }
+  L.Display.Left += 4;
+  L.Display.Top += n > 0 ? 4 : 6;
+  L.Display.Right -= 4;
+  L.Display.Bottom -= 4;
   // One row that does not fit scrolls, with two arrows at its end.
   Integer avail = mainLen;
   if (!multi) {
@@ -972,6 +984,19 @@ void TPageControl::Loaded() {
     if (s != FActivePage && s->Visible()) s->SetVisible(false);
   if (FActivePage && !FActivePage->Visible()) FActivePage->SetVisible(true);
   UpdateTabs();
+}
+
+// Every sheet, shown or not, fills the display area, so that the controls
+// on a hidden sheet keep their places.
+void TPageControl::AlignControls(TControl* aControl, TRect& rect) {
+  TCustomTabControl::AlignControls(aControl, rect);
+  TRect d = DisplayRect();
+  for (TTabSheet* s : FPages) {
+    if (s->Visible() || s->BoundsRect() == d) continue;
+    s->FControlState.Include(csAligning);
+    s->SetBounds(d.Left, d.Top, d.Width(), d.Height());
+    s->FControlState.Exclude(csAligning);
+  }
 }
 
 void TPageControl::GetChildren(const TGetChildProc& proc, TComponent* root) {

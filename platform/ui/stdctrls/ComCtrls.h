@@ -16,6 +16,16 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
 
+// A property that older versions of the platform wrote even at its
+// default value: a form file that holds the line keeps it when written
+// again. Is<Name>Stored tests the value against the default and the mark
+// its setter leaves while the component is being read.
+#define KX_KEPT_DEFAULT(Name, Field, Def, Bit)                                     \
+ public:                                                                          \
+  bool Is##Name##Stored() const { return Field != (Def) || (FKeptDefaults & (1u << (Bit))) != 0; } \
+                                                                                  \
+ private:
+
 class TCustomImageList;
 class TMainMenu;
 class TMenuItem;
@@ -236,6 +246,7 @@ class TPageControl : public TCustomTabControl {
   void SelectTab(Integer index) override;
   Integer GetImageIndex(Integer tabIndex) override;
   void Loaded() override;
+  void AlignControls(TControl* aControl, TRect& rect) override;
   void ShowControl(TControl* control);
   void InsertPage(TTabSheet* page);
   void RemovePage(TTabSheet* page);
@@ -263,6 +274,13 @@ PTypeInfo TypeInfo_TPositionToolTip();
 // A slider (the native slider widget) with ticks and a selection range.
 class TTrackBar : public TWinControl {
   DECLARE_CLASS(TTrackBar, TWinControl)
+  KX_KEPT_DEFAULT(Orientation, FOrientation, trHorizontal, 0)
+  KX_KEPT_DEFAULT(Frequency, FFrequency, 1, 1)
+  KX_KEPT_DEFAULT(SelEnd, FSelEnd, 0, 2)
+  KX_KEPT_DEFAULT(SelStart, FSelStart, 0, 3)
+  KX_KEPT_DEFAULT(TickMarks, FTickMarks, tmBottomRight, 4)
+  KX_KEPT_DEFAULT(TickStyle, FTickStyle, tsAuto, 5)
+  KX_KEPT_DEFAULT(Position, FPosition, 0, 6)
  public:
   explicit TTrackBar(TComponent* owner);
 
@@ -329,6 +347,7 @@ class TTrackBar : public TWinControl {
   TTickMark FTickMarks = tmBottomRight;
   TTickStyle FTickStyle = tsAuto;
   std::vector<Integer> FTicks;
+  Cardinal FKeptDefaults = 0;
 };
 
 // ---- Progress bar ----------------------------------------------------------------------------------
@@ -388,6 +407,9 @@ PTypeInfo TypeInfo_TUDChangingEventEx();
 // associated edit control's text and placed beside it.
 class TUpDown : public TWinControl {
   DECLARE_CLASS(TUpDown, TWinControl)
+  KX_KEPT_DEFAULT(Min, FMin, 0, 0)
+  KX_KEPT_DEFAULT(Wrap, FWrap, false, 1)
+  KX_KEPT_DEFAULT(PositionProp, FPosition, 0, 2)
  public:
   explicit TUpDown(TComponent* owner);
   ~TUpDown() override;
@@ -411,7 +433,7 @@ class TUpDown : public TWinControl {
   bool Thousands() const { return FThousands; }
   void SetThousands(bool v);
   bool Wrap() const { return FWrap; }
-  void SetWrap(bool v) { FWrap = v; }
+  void SetWrap(bool v);
 
   // One step as a click on a button does (events included).
   void Click(TUDBtnType button);
@@ -455,6 +477,7 @@ class TUpDown : public TWinControl {
   Integer FPressed = -1;
   TTimer* FRepeatTimer = nullptr;
   std::unique_ptr<TControlCanvas> FCanvas;
+  Cardinal FKeptDefaults = 0;
 };
 
 // ---- Hot key ----------------------------------------------------------------------------------------------
@@ -656,11 +679,16 @@ class TCommonCalendar : public TWinControl {
 
 class TDateTimePicker : public TCommonCalendar {
   DECLARE_CLASS(TDateTimePicker, TCommonCalendar)
+  KX_KEPT_DEFAULT(CalAlignment, FCalAlignment, dtaLeft, 0)
+  KX_KEPT_DEFAULT(DateFormat, FDateFormat, dfShort, 1)
+  KX_KEPT_DEFAULT(DateMode, FDateMode, dmComboBox, 2)
+  KX_KEPT_DEFAULT(Kind, FKind, dtkDate, 3)
+  KX_KEPT_DEFAULT(ParseInput, FParseInput, false, 4)
  public:
   explicit TDateTimePicker(TComponent* owner);
 
   TDTCalAlignment CalAlignment() const { return FCalAlignment; }
-  void SetCalAlignment(TDTCalAlignment v) { FCalAlignment = v; }
+  void SetCalAlignment(TDTCalAlignment v);
   TTime Time() const;
   void SetTime(TTime v);
   bool ShowCheckbox() const { return FShowCheckbox; }
@@ -674,7 +702,7 @@ class TDateTimePicker : public TCommonCalendar {
   TDateTimeKind Kind() const { return FKind; }
   void SetKind(TDateTimeKind v);
   bool ParseInput() const { return FParseInput; }
-  void SetParseInput(bool v) { FParseInput = v; }
+  void SetParseInput(bool v);
   const String& Format() const { return FFormat; }
   void SetFormat(const String& v);
   // The text the control shows.
@@ -697,6 +725,7 @@ class TDateTimePicker : public TCommonCalendar {
   TDateTimeKind FKind = dtkDate;
   bool FParseInput = false;
   String FFormat;
+  Cardinal FKeptDefaults = 0;
 };
 
 class TMonthCalendar : public TCommonCalendar {
@@ -908,6 +937,7 @@ class TStatusPanels : public TCollection {
 
 class TStatusBar : public TWinControl {
   DECLARE_CLASS(TStatusBar, TWinControl)
+  KX_KEPT_DEFAULT(SimplePanel, FSimplePanel, false, 0)
  public:
   explicit TStatusBar(TComponent* owner);
   ~TStatusBar() override;
@@ -950,6 +980,7 @@ class TStatusBar : public TWinControl {
   bool FSizeGrip = true;
   bool FUseSystemFont = true;
   std::unique_ptr<TControlCanvas> FCanvas;
+  Cardinal FKeptDefaults = 0;
 };
 
 // ---- Tool bar and tool buttons ------------------------------------------------------------------------------

@@ -448,7 +448,7 @@ IMPLEMENT_CLASS(TStatusBar) {
   p.ParentShowHint();
   p.PopupMenu();
   p.ShowHint();
-  b.Prop<&TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel>("SimplePanel", TypeInfo_Boolean).Default(false);
+  b.Prop<&TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel>("SimplePanel", TypeInfo_Boolean).StoredBy<&TStatusBar::IsSimplePanelStored>();
   b.Prop<&TStatusBar::SimpleText, &TStatusBar::SetSimpleText>("SimpleText", TypeInfo_String);
   b.Prop<&TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip>("SizeGrip", TypeInfo_Boolean).Default(true);
   b.Prop<&TStatusBar::UseSystemFont, &TStatusBar::SetUseSystemFont>("UseSystemFont", TypeInfo_Boolean).Default(true);
@@ -488,6 +488,7 @@ TStatusBar::~TStatusBar() {
 
 void TStatusBar::SetPanels(TStatusPanels* v) { FPanels->Assign(v); }
 void TStatusBar::SetSimplePanel(bool v) {
+  if (IsLoading()) FKeptDefaults |= 1u;
   FSimplePanel = v;
   Invalidate();
 }

@@ -67,24 +67,24 @@ IMPLEMENT_CLASS(TTrackBar) {
   b.Prop<&TTrackBar::LineSize, &TTrackBar::SetLineSize>("LineSize", TypeInfo_Integer).Default(1);
   b.Prop<&TTrackBar::Max, &TTrackBar::SetMax>("Max", TypeInfo_Integer).Default(10);
   b.Prop<&TTrackBar::Min, &TTrackBar::SetMin>("Min", TypeInfo_Integer).Default(0);
-  b.Prop<&TTrackBar::Orientation, &TTrackBar::SetOrientation>("Orientation", TypeInfo_TTrackBarOrientation).Default(trHorizontal);
+  b.Prop<&TTrackBar::Orientation, &TTrackBar::SetOrientation>("Orientation", TypeInfo_TTrackBarOrientation).StoredBy<&TTrackBar::IsOrientationStored>();
   p.ParentCtl3D();
   p.ParentShowHint();
   b.Prop<&TTrackBar::PageSize, &TTrackBar::SetPageSize>("PageSize", TypeInfo_Integer).Default(2);
   p.PopupMenu();
-  b.Prop<&TTrackBar::Frequency, &TTrackBar::SetFrequency>("Frequency", TypeInfo_Integer).Default(1);
-  b.Prop<&TTrackBar::Position, &TTrackBar::SetPosition>("Position", TypeInfo_Integer).Default(0);
+  b.Prop<&TTrackBar::Frequency, &TTrackBar::SetFrequency>("Frequency", TypeInfo_Integer).StoredBy<&TTrackBar::IsFrequencyStored>();
+  b.Prop<&TTrackBar::Position, &TTrackBar::SetPosition>("Position", TypeInfo_Integer).StoredBy<&TTrackBar::IsPositionStored>();
   b.Prop<&TTrackBar::PositionToolTip, &TTrackBar::SetPositionToolTip>("PositionToolTip", TypeInfo_TPositionToolTip).Default(ptNone);
   b.Prop<&TTrackBar::SliderVisible, &TTrackBar::SetSliderVisible>("SliderVisible", TypeInfo_Boolean).Default(true);
-  b.Prop<&TTrackBar::SelEnd, &TTrackBar::SetSelEnd>("SelEnd", TypeInfo_Integer).Default(0);
-  b.Prop<&TTrackBar::SelStart, &TTrackBar::SetSelStart>("SelStart", TypeInfo_Integer).Default(0);
+  b.Prop<&TTrackBar::SelEnd, &TTrackBar::SetSelEnd>("SelEnd", TypeInfo_Integer).StoredBy<&TTrackBar::IsSelEndStored>();
+  b.Prop<&TTrackBar::SelStart, &TTrackBar::SetSelStart>("SelStart", TypeInfo_Integer).StoredBy<&TTrackBar::IsSelStartStored>();
   p.ShowHint();
   b.Prop<&TTrackBar::ShowSelRange, &TTrackBar::SetShowSelRange>("ShowSelRange", TypeInfo_Boolean).Default(true);
   p.TabOrder();
   p.TabStop(true);
   b.Prop<&TTrackBar::ThumbLength, &TTrackBar::SetThumbLength>("ThumbLength", TypeInfo_Integer).Default(20);
-  b.Prop<&TTrackBar::TickMarks, &TTrackBar::SetTickMarks>("TickMarks", TypeInfo_TTickMark).Default(tmBottomRight);
-  b.Prop<&TTrackBar::TickStyle, &TTrackBar::SetTickStyle>("TickStyle", TypeInfo_TTickStyle).Default(tsAuto);
+  b.Prop<&TTrackBar::TickMarks, &TTrackBar::SetTickMarks>("TickMarks", TypeInfo_TTickMark).StoredBy<&TTrackBar::IsTickMarksStored>();
+  b.Prop<&TTrackBar::TickStyle, &TTrackBar::SetTickStyle>("TickStyle", TypeInfo_TTickStyle).StoredBy<&TTrackBar::IsTickStyleStored>();
   p.Visible();
   p.OnContextPopup();
   b.Prop<&TTrackBar::OnChange, &TTrackBar::OnChange>("OnChange", TypeInfo_TNotifyEvent);
@@ -134,6 +134,7 @@ void TTrackBar::SetMax(Integer v) { SetRange(std::min(FMin, v), v); }
 void TTrackBar::SetMin(Integer v) { SetRange(v, std::max(FMax, v)); }
 
 void TTrackBar::SetOrientation(TTrackBarOrientation v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 0;
   if (FOrientation == v) return;
   FOrientation = v;
   // Turning the bar swaps its sides.
@@ -146,11 +147,13 @@ void TTrackBar::SetPageSize(Integer v) {
   UpdateNative();
 }
 void TTrackBar::SetFrequency(Integer v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 1;
   FFrequency = v;
   UpdateNative();
 }
 
 void TTrackBar::SetPosition(Integer v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 6;
   if (!IsLoading()) v = std::clamp(v, FMin, std::max(FMin, FMax));
   if (v == FPosition) return;
   FPosition = v;
@@ -169,10 +172,12 @@ void TTrackBar::SetSliderVisible(bool v) {
   UpdateNative();
 }
 void TTrackBar::SetSelEnd(Integer v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 2;
   FSelEnd = v;
   Invalidate();
 }
 void TTrackBar::SetSelStart(Integer v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 3;
   FSelStart = v;
   Invalidate();
 }
@@ -185,10 +190,12 @@ void TTrackBar::SetThumbLength(Integer v) {
   UpdateNative();
 }
 void TTrackBar::SetTickMarks(TTickMark v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 4;
   FTickMarks = v;
   UpdateNative();
 }
 void TTrackBar::SetTickStyle(TTickStyle v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 5;
   FTickStyle = v;
   UpdateNative();
 }
@@ -291,20 +298,20 @@ IMPLEMENT_CLASS(TUpDown) {
   b.Prop<&TUpDown::Associate, &TUpDown::SetAssociate>("Associate", ClassTypeInfo<TWinControl>);
   b.Prop<&TUpDown::ArrowKeys, &TUpDown::SetArrowKeys>("ArrowKeys", TypeInfo_Boolean).Default(true);
   p.Enabled();
-  b.Prop<&TUpDown::Min, &TUpDown::SetMin>("Min", TypeInfo_SmallInt).Default(0);
+  b.Prop<&TUpDown::Min, &TUpDown::SetMin>("Min", TypeInfo_SmallInt).StoredBy<&TUpDown::IsMinStored>();
   b.Prop<&TUpDown::Max, &TUpDown::SetMax>("Max", TypeInfo_SmallInt).Default(100);
   b.Prop<&TUpDown::Increment, &TUpDown::SetIncrement>("Increment", TypeInfo_Integer).Default(1);
   p.Constraints();
   b.Prop<&TUpDown::Orientation, &TUpDown::SetOrientation>("Orientation", TypeInfo_TUDOrientation).Default(udVertical);
   p.ParentShowHint();
   p.PopupMenu();
-  b.Prop<&TUpDown::Position, &TUpDown::SetPosition>("Position", TypeInfo_SmallInt).Default(0);
+  b.Prop<&TUpDown::Position, &TUpDown::SetPosition>("Position", TypeInfo_SmallInt).StoredBy<&TUpDown::IsPositionPropStored>();
   p.ShowHint();
   p.TabOrder();
   p.TabStop(false);
   b.Prop<&TUpDown::Thousands, &TUpDown::SetThousands>("Thousands", TypeInfo_Boolean).Default(true);
   p.Visible();
-  b.Prop<&TUpDown::Wrap, &TUpDown::SetWrap>("Wrap", TypeInfo_Boolean).Default(false);
+  b.Prop<&TUpDown::Wrap, &TUpDown::SetWrap>("Wrap", TypeInfo_Boolean).StoredBy<&TUpDown::IsWrapStored>();
   b.Prop<&TUpDown::OnChanging, &TUpDown::OnChanging>("OnChanging", TypeInfo_TUDChangingEvent);
   b.Prop<&TUpDown::OnChangingEx, &TUpDown::OnChangingEx>("OnChangingEx", TypeInfo_TUDChangingEventEx);
   p.OnContextPopup();
@@ -366,12 +373,11 @@ void TUpDown::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == FAssociate) FAssociate = nullptr;
 }
 
+// A form file keeps the places it gave (the up-down may stand a little
+// apart from its buddy); the buddy shows the position.
 void TUpDown::Loaded() {
   TWinControl::Loaded();
-  if (FAssociate) {
-    UpdateAssociate();
-    UpdateAssociateText();
-  }
+  if (FAssociate) UpdateAssociateText();
 }
 
 // The buddy gives up the up-down's width unless the up-down already
@@ -428,12 +434,14 @@ SmallInt TUpDown::Position() const {
 }
 
 void TUpDown::SetPosition(SmallInt v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 2;
   if (!IsLoading()) v = std::clamp<SmallInt>(v, std::min(FMin, FMax), std::max(FMin, FMax));
   FPosition = v;
   UpdateAssociateText();
 }
 
 void TUpDown::SetMin(SmallInt v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 0;
   FMin = v;
   if (!IsLoading()) SetPosition(FPosition);
 }
@@ -447,6 +455,11 @@ void TUpDown::SetOrientation(TUDOrientation v) {
   FOrientation = v;
   if (!IsLoading()) SetBounds(FLeft, FTop, FHeight, FWidth);
   Invalidate();
+}
+
+void TUpDown::SetWrap(bool v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 1;
+  FWrap = v;
 }
 
 void TUpDown::SetThousands(bool v) {
@@ -964,7 +977,7 @@ IMPLEMENT_CLASS(TDateTimePicker) {
   TPublisher<TDateTimePicker> p(b);
   p.Anchors();
   p.BiDiMode();
-  b.Prop<&TDateTimePicker::CalAlignment, &TDateTimePicker::SetCalAlignment>("CalAlignment", TypeInfo_TDTCalAlignment).Default(dtaLeft);
+  b.Prop<&TDateTimePicker::CalAlignment, &TDateTimePicker::SetCalAlignment>("CalAlignment", TypeInfo_TDTCalAlignment).StoredBy<&TDateTimePicker::IsCalAlignmentStored>();
   b.Prop<&TCommonCalendar::CalColors, &TCommonCalendar::SetCalColors>("CalColors", ClassTypeInfo<TMonthCalColors>);
   p.Constraints();
   // Date, Time, ShowCheckbox and Checked are read in this order.
@@ -974,17 +987,17 @@ IMPLEMENT_CLASS(TDateTimePicker) {
   b.Prop<&TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox>("ShowCheckbox", TypeInfo_Boolean).Default(false);
   b.Prop<&TDateTimePicker::Checked, &TDateTimePicker::SetChecked>("Checked", TypeInfo_Boolean).Default(true);
   p.Color(clWindow);
-  b.Prop<&TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat>("DateFormat", TypeInfo_TDTDateFormat).Default(dfShort);
-  b.Prop<&TDateTimePicker::DateMode, &TDateTimePicker::SetDateMode>("DateMode", TypeInfo_TDTDateMode).Default(dmComboBox);
+  b.Prop<&TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat>("DateFormat", TypeInfo_TDTDateFormat).StoredBy<&TDateTimePicker::IsDateFormatStored>();
+  b.Prop<&TDateTimePicker::DateMode, &TDateTimePicker::SetDateMode>("DateMode", TypeInfo_TDTDateMode).StoredBy<&TDateTimePicker::IsDateModeStored>();
   p.DragCursor();
   p.DragKind();
   p.DragMode();
   p.Enabled();
   p.Font();
-  b.Prop<&TDateTimePicker::Kind, &TDateTimePicker::SetKind>("Kind", TypeInfo_TDateTimeKind).Default(dtkDate);
+  b.Prop<&TDateTimePicker::Kind, &TDateTimePicker::SetKind>("Kind", TypeInfo_TDateTimeKind).StoredBy<&TDateTimePicker::IsKindStored>();
   b.Prop<&TCommonCalendar::MaxDate, &TCommonCalendar::SetMaxDate>("MaxDate", TypeInfo_TDate);
   b.Prop<&TCommonCalendar::MinDate, &TCommonCalendar::SetMinDate>("MinDate", TypeInfo_TDate);
-  b.Prop<&TDateTimePicker::ParseInput, &TDateTimePicker::SetParseInput>("ParseInput", TypeInfo_Boolean).Default(false);
+  b.Prop<&TDateTimePicker::ParseInput, &TDateTimePicker::SetParseInput>("ParseInput", TypeInfo_Boolean).StoredBy<&TDateTimePicker::IsParseInputStored>();
   p.ParentBiDiMode();
   p.ParentColor(false);
   p.ParentFont();
@@ -1024,6 +1037,14 @@ TTime TDateTimePicker::Time() const { return FDateTime; }
 // The time of day replaces the time and keeps the date.
 void TDateTimePicker::SetTime(TTime v) { SetDateTime(std::trunc(FDateTime) + (v - std::trunc(v))); }
 
+void TDateTimePicker::SetCalAlignment(TDTCalAlignment v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 0;
+  FCalAlignment = v;
+}
+void TDateTimePicker::SetParseInput(bool v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 4;
+  FParseInput = v;
+}
 void TDateTimePicker::SetShowCheckbox(bool v) {
   FShowCheckbox = v;
   UpdateNative();
@@ -1033,14 +1054,17 @@ void TDateTimePicker::SetChecked(bool v) {
   UpdateNative();
 }
 void TDateTimePicker::SetDateFormat(TDTDateFormat v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 1;
   FDateFormat = v;
   UpdateNative();
 }
 void TDateTimePicker::SetDateMode(TDTDateMode v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 2;
   FDateMode = v;
   UpdateNative();
 }
 void TDateTimePicker::SetKind(TDateTimeKind v) {
+  if (IsLoading()) FKeptDefaults |= 1u << 3;
   FKind = v;
   UpdateNative();
 }

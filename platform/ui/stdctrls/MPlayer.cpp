@@ -9,7 +9,7 @@ namespace nat = comctrls_native;
 
 DEFINE_TYPEINFO(TypeInfo_TMPBtnType,
                 MakeEnumType("TMPBtnType", {"btPlay", "btPause", "btStop", "btNext", "btPrev", "btStep", "btBack", "btRecord", "btEject"}))
-DEFINE_TYPEINFO(TypeInfo_TButtonSet, MakeSetType("TButtonSet", TypeInfo_TMPBtnType))
+DEFINE_TYPEINFO(TypeInfo_TMPButtonSet, MakeSetType("TButtonSet", TypeInfo_TMPBtnType))
 DEFINE_TYPEINFO(TypeInfo_TMPDeviceTypes,
                 MakeEnumType("TMPDeviceTypes", {"dtAutoSelect", "dtAVIVideo", "dtCDAudio", "dtDAT", "dtDigitalVideo", "dtMMMovie",
                                                 "dtOther", "dtOverlay", "dtScanner", "dtSequencer", "dtVCR", "dtVideodisc",
@@ -20,10 +20,10 @@ DEFINE_TYPEINFO(TypeInfo_EMPPostNotify, MakeMethodType("EMPPostNotify", {{0, "Se
 
 IMPLEMENT_CLASS(TMediaPlayer) {
   TPublisher<TMediaPlayer> p(b);
-  b.Prop<&TMediaPlayer::ColoredButtons, &TMediaPlayer::SetColoredButtons>("ColoredButtons", TypeInfo_TButtonSet).Default(AllMPButtons);
+  b.Prop<&TMediaPlayer::ColoredButtons, &TMediaPlayer::SetColoredButtons>("ColoredButtons", TypeInfo_TMPButtonSet).Default(AllMPButtons);
   p.Enabled();
-  b.Prop<&TMediaPlayer::EnabledButtons, &TMediaPlayer::SetEnabledButtons>("EnabledButtons", TypeInfo_TButtonSet).Default(AllMPButtons);
-  b.Prop<&TMediaPlayer::VisibleButtons, &TMediaPlayer::SetVisibleButtons>("VisibleButtons", TypeInfo_TButtonSet).Default(AllMPButtons);
+  b.Prop<&TMediaPlayer::EnabledButtons, &TMediaPlayer::SetEnabledButtons>("EnabledButtons", TypeInfo_TMPButtonSet).Default(AllMPButtons);
+  b.Prop<&TMediaPlayer::VisibleButtons, &TMediaPlayer::SetVisibleButtons>("VisibleButtons", TypeInfo_TMPButtonSet).Default(AllMPButtons);
   p.Anchors();
   b.Prop<&TMediaPlayer::AutoEnable, &TMediaPlayer::SetAutoEnable>("AutoEnable", TypeInfo_Boolean).Default(true);
   b.Prop<&TMediaPlayer::AutoOpen, &TMediaPlayer::SetAutoOpen>("AutoOpen", TypeInfo_Boolean).Default(false);
@@ -59,15 +59,15 @@ TMediaPlayer::TMediaPlayer(TComponent* owner) : TCustomControl(owner) {
 
 TMediaPlayer::~TMediaPlayer() { Destroying(); }
 
-void TMediaPlayer::SetColoredButtons(TButtonSet v) {
+void TMediaPlayer::SetColoredButtons(TMPButtonSet v) {
   FColoredButtons = v;
   Invalidate();
 }
-void TMediaPlayer::SetEnabledButtons(TButtonSet v) {
+void TMediaPlayer::SetEnabledButtons(TMPButtonSet v) {
   FEnabledButtons = v;
   Invalidate();
 }
-void TMediaPlayer::SetVisibleButtons(TButtonSet v) {
+void TMediaPlayer::SetVisibleButtons(TMPButtonSet v) {
   FVisibleButtons = v;
   Invalidate();
 }

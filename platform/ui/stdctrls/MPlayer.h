@@ -10,9 +10,9 @@
 KORVEX_DECLARE_EXCEPTION(EMCIDeviceError, Exception);
 
 enum class TMPBtnType { btPlay, btPause, btStop, btNext, btPrev, btStep, btBack, btRecord, btEject };
-using TButtonSet = TSet<TMPBtnType>;
+using TMPButtonSet = TSet<TMPBtnType>;
 PTypeInfo TypeInfo_TMPBtnType();
-PTypeInfo TypeInfo_TButtonSet();
+PTypeInfo TypeInfo_TMPButtonSet();
 enum TMPDeviceTypes {
   dtAutoSelect, dtAVIVideo, dtCDAudio, dtDAT, dtDigitalVideo, dtMMMovie, dtOther, dtOverlay, dtScanner,
   dtSequencer, dtVCR, dtVideodisc, dtWaveAudio
@@ -25,7 +25,7 @@ using EMPPostNotify = TEvent<TObject*, TMPBtnType>;
 PTypeInfo TypeInfo_EMPNotify();
 PTypeInfo TypeInfo_EMPPostNotify();
 
-inline const TButtonSet AllMPButtons{TMPBtnType::btPlay, TMPBtnType::btPause, TMPBtnType::btStop,
+inline const TMPButtonSet AllMPButtons{TMPBtnType::btPlay, TMPBtnType::btPause, TMPBtnType::btStop,
                                      TMPBtnType::btNext, TMPBtnType::btPrev,  TMPBtnType::btStep,
                                      TMPBtnType::btBack, TMPBtnType::btRecord, TMPBtnType::btEject};
 
@@ -35,12 +35,12 @@ class TMediaPlayer : public TCustomControl {
   explicit TMediaPlayer(TComponent* owner);
   ~TMediaPlayer() override;
 
-  TButtonSet ColoredButtons() const { return FColoredButtons; }
-  void SetColoredButtons(TButtonSet v);
-  TButtonSet EnabledButtons() const { return FEnabledButtons; }
-  void SetEnabledButtons(TButtonSet v);
-  TButtonSet VisibleButtons() const { return FVisibleButtons; }
-  void SetVisibleButtons(TButtonSet v);
+  TMPButtonSet ColoredButtons() const { return FColoredButtons; }
+  void SetColoredButtons(TMPButtonSet v);
+  TMPButtonSet EnabledButtons() const { return FEnabledButtons; }
+  void SetEnabledButtons(TMPButtonSet v);
+  TMPButtonSet VisibleButtons() const { return FVisibleButtons; }
+  void SetVisibleButtons(TMPButtonSet v);
   bool AutoEnable() const { return FAutoEnable; }
   void SetAutoEnable(bool v) { FAutoEnable = v; }
   bool AutoOpen() const { return FAutoOpen; }
@@ -102,9 +102,9 @@ class TMediaPlayer : public TCustomControl {
   // The visible buttons with their rectangles.
   std::vector<std::pair<TMPBtnType, TRect>> ButtonRects() const;
 
-  TButtonSet FColoredButtons = AllMPButtons;
-  TButtonSet FEnabledButtons = AllMPButtons;
-  TButtonSet FVisibleButtons = AllMPButtons;
+  TMPButtonSet FColoredButtons = AllMPButtons;
+  TMPButtonSet FEnabledButtons = AllMPButtons;
+  TMPButtonSet FVisibleButtons = AllMPButtons;
   bool FAutoEnable = true;
   bool FAutoOpen = false;
   bool FAutoRewind = true;

@@ -107,11 +107,11 @@ TEST_F(ComCtrlsTest, MediaPlayerButtonsSayThereIsNoMediaDevice) {
   EXPECT_NE(mp->Error(), 0);
   EXPECT_THROW(mp->Open(), EMCIDeviceError);
   // Buttons that are not enabled do nothing.
-  mp->SetEnabledButtons(TButtonSet{TMPBtnType::btStop});
+  mp->SetEnabledButtons(TMPButtonSet{TMPBtnType::btStop});
   rec.Log.clear();
   TestInput::Click(mp, {10, 10});
   EXPECT_TRUE(rec.Log.empty());
-  mp->SetVisibleButtons(TButtonSet{TMPBtnType::btStop, TMPBtnType::btEject});
+  mp->SetVisibleButtons(TMPButtonSet{TMPBtnType::btStop, TMPBtnType::btEject});
   EXPECT_EQ(mp->ButtonAt({10, 10}), static_cast<Integer>(TMPBtnType::btStop));
   EXPECT_EQ(mp->ButtonAt({mp->Width() - 5, 10}), static_cast<Integer>(TMPBtnType::btEject));
 }

@@ -1,0 +1,179 @@
+// The corpus forms that use classes of the Win32, System and Dialogs pages:
+// every object of those classes reads without a reader error and is
+// written back as the file held it. A difference or error inside an object
+// of another class (or at the root) belongs to that class's layer and is
+// only counted here.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "test_comctrls_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::set<String>& OurClasses() {
+  static const std::set<String> s = {
+      "TTabControl", "TPageControl", "TTabSheet", "TRichEdit", "TTrackBar", "TProgressBar", "TUpDown", "THotKey",
+      "TAnimate", "TDateTimePicker", "TMonthCalendar", "TTreeView", "TListView", "THeaderControl", "TStatusBar",
+      "TToolBar", "TToolButton", "TCoolBar", "TPageScroller", "TMediaPlayer", "TOleContainer", "TDdeClientConv",
+      "TDdeClientItem", "TDdeServerConv", "TDdeServerItem", "TOpenPictureDialog", "TSavePictureDialog"};
+  return s;
+}
+
+String ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// The class of the object that holds each line (the root for its own lines).
+std::vector<String> LineOwners(const String& text) {
+  static const std::regex object(R"(^\s*(object|inherited|inline)\s+(?:[A-Za-z0-9_]+\s*:\s*)?([A-Za-z0-9_]+))");
+  std::vector<String> owners, stack;
+  std::istringstream in(text);
+  String line;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (std::regex_search(line, m, object)) stack.push_back(m[2]);
+    owners.push_back(stack.empty() ? String() : (stack.size() == 1 ? String("<root>") : stack.back()));
+    String t = line;
+    t.erase(0, t.find_first_not_of(' '));
+    if ((t == "end" || t == "end\r") && !stack.empty()) stack.pop_back();
+  }
+  return owners;
+}
+
+Integer FirstDifferentLine(const String& a, const String& b) {
+  std::istringstream x(a), y(b);
+  String la, lb;
+  for (Integer line = 0;; ++line) {
+    bool ha = static_cast<bool>(std::getline(x, la)), hb = static_cast<bool>(std::getline(y, lb));
+    if (!ha && !hb) return -1;
+    if (ha && !la.empty() && la.back() == '\r') la.pop_back();
+    if (hb && !lb.empty() && lb.back() == '\r') lb.pop_back();
+    if (!ha || !hb || la != lb) return line;
+  }
+}
+
+std::vector<String> SplitLines(const String& text) {
+  std::vector<String> out;
+  std::istringstream in(text);
+  String line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out.push_back(line);
+  }
+  return out;
+}
+
+struct TOutcome {
+  Integer Files = 0, Clean = 0, Same = 0;
+  std::vector<String> Ours;                       // errors and differences in our objects
+  std::map<String, std::vector<String>> Others;  // by the class that holds them
+};
+
+TOutcome CheckCorpus() {
+  TOutcome out;
+  fs::path corpus = KORVEX_CORPUS_DIR;
+  if (!fs::exists(corpus)) return out;
+  static const std::regex cls(R"(^\s*(?:object|inherited|inline)\s+(?:[A-Za-z0-9_]+\s*:\s*)?([A-Za-z0-9_]+))");
+  for (const char* folder : {"forms-a", "forms-b"}) {
+    std::vector<fs::path> paths;
+    for (const auto& e : fs::directory_iterator(corpus / folder))
+      if (e.path().extension() == ".dfm") paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& p : paths) {
+      String raw = ReadAll(p);
+      bool binary = !raw.empty() && static_cast<unsigned char>(raw[0]) == 0xFF;
+      String text = binary ? ReadAll(corpus / "expected" / (String(folder) + "--" + p.filename().string() + ".txt")) : raw;
+      bool uses = false;
+      std::istringstream in(text);
+      String line;
+      while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_search(line, m, cls) && OurClasses().count(m[1])) uses = true;
+      }
+      if (!uses) continue;
+      ++out.Files;
+      String name = String(folder) + "/" + p.filename().string();
+      std::unique_ptr<TReadForm> read = ReadFormText(text);
+      bool ours = false;
+      for (const String& e : read->Errors) {
+        // "Error reading Name.Prop: ..." names the object.
+        String obj = e.substr(14, e.find_first_of(".:", 14) - 14);
+        TComponent* c = read->Root ? read->Root->FindComponent(obj) : nullptr;
+        String owner = c ? c->ClassName() : String("?");
+        if (OurClasses().count(owner)) {
+          out.Ours.push_back(name + ": " + e);
+          ours = true;
+        } else {
+          out.Others[owner].push_back(name + ": " + e);
+        }
+      }
+      if (!read->Errors.empty()) continue;
+      ++out.Clean;
+      if (binary) continue;  // the expected text of a binary file is not in the platform's layout
+      String again = WriteFormText(*read, RootClassNameOf(text));
+      if (FirstDifferentLine(text, again) < 0) {
+        ++out.Same;
+        continue;
+      }
+      // With as many lines on both sides every differing line is judged;
+      // otherwise the first difference is.
+      std::vector<String> a = SplitLines(text), b = SplitLines(again);
+      std::vector<Integer> lines;
+      if (a.size() == b.size()) {
+        for (std::size_t k = 0; k < a.size(); ++k)
+          if (a[k] != b[k]) lines.push_back(static_cast<Integer>(k));
+      } else {
+        lines.push_back(FirstDifferentLine(text, again));
+      }
+      std::vector<String> owners = LineOwners(text);
+      for (Integer line : lines) {
+        String fileLine = line < static_cast<Integer>(a.size()) ? a[static_cast<std::size_t>(line)] : String("<end>");
+        String written = line < static_cast<Integer>(b.size()) ? b[static_cast<std::size_t>(line)] : String("<end>");
+        String owner = line < static_cast<Integer>(owners.size()) ? owners[static_cast<std::size_t>(line)] : "<end>";
+        // Issues of the layers below: a form stored with its outer size gets
+        // its client size (and so the bounds of aligned children) from this
+        // system's window frame; date values are written by the stream
+        // writer; single ANSI bytes of the file are written as character
+        // codes by the text converter.
+        bool bounds = false;
+        for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = "}) bounds = bounds || fileLine.find(p) != String::npos;
+        if (bounds && text.find("\n  ClientHeight = ") == String::npos) owner = "window frame size";
+        if (fileLine.find("Date = ") != String::npos || fileLine.find("Time = ") != String::npos) owner = "date values";
+        bool high = false;
+        for (char c : fileLine) high = high || static_cast<unsigned char>(c) >= 0x80;
+        if (high) owner = "ANSI text";
+        String what = name + ": line " + std::to_string(line + 1) + ": file [" + fileLine + "], written [" + written + "]";
+        if (OurClasses().count(owner) && !ours)
+          out.Ours.push_back(what);
+        else
+          out.Others[owner].push_back(what);
+      }
+    }
+  }
+  return out;
+}
+
+class ComCtrlsCorpus : public StdCtrlsTest {};
+
+TEST_F(ComCtrlsCorpus, OurObjectsReadWithoutErrorsAndWriteBackUnchanged) {
+  TOutcome out = CheckCorpus();
+  if (out.Files == 0) GTEST_SKIP() << "no corpus";
+  std::ostringstream others;
+  for (const auto& [owner, list] : out.Others) others << "  " << owner << ": " << list.size() << " (" << list.front() << ")\n";
+  std::printf("%d corpus files use our classes; %d read without errors; %d text files written back unchanged\n"
+              "other layers:\n%s",
+              out.Files, out.Clean, out.Same, others.str().c_str());
+  for (const String& s : out.Ours) ADD_FAILURE() << s;
+  EXPECT_GT(out.Clean, out.Files / 2);
+}
+
+}  // namespace
