@@ -479,7 +479,7 @@ void TDBImage::Paint() {
 DEFINE_TYPEINFO(TypeInfo_TNavigateBtn,
                 MakeEnumType("TNavigateBtn", {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete",
                                               "nbEdit", "nbPost", "nbCancel", "nbRefresh"}))
-DEFINE_TYPEINFO(TypeInfo_TButtonSet, MakeSetType("TButtonSet", TypeInfo_TNavigateBtn))
+DEFINE_TYPEINFO(TypeInfo_TNavButtonSet, MakeSetType("TButtonSet", TypeInfo_TNavigateBtn))
 DEFINE_TYPEINFO(TypeInfo_ENavClick,
                 MakeMethodType("ENavClick", {{0, "Sender", "TObject"}, {0, "Button", "TNavigateBtn"}}))
 
@@ -504,7 +504,7 @@ class TDBNavigator::TNavDataLink : public TDataLink {
 
 IMPLEMENT_CLASS(TDBNavigator) {
   b.Prop<&TDBNavigator::DataSource, &TDBNavigator::SetDataSource>("DataSource", ClassTypeInfo<TDataSource>);
-  b.Prop<&TDBNavigator::FVisibleButtons, &TDBNavigator::SetVisibleButtons>("VisibleButtons", TypeInfo_TButtonSet)
+  b.Prop<&TDBNavigator::FVisibleButtons, &TDBNavigator::SetVisibleButtons>("VisibleButtons", TypeInfo_TNavButtonSet)
       .Default(kAllButtons);
   PubAlign(b);
   PubAnchors(b);

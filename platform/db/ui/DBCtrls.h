@@ -157,7 +157,8 @@ class TDBImage : public TCustomControl {
 enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
 using TButtonSet = TSet<TNavigateBtn>;
 PTypeInfo TypeInfo_TNavigateBtn();
-PTypeInfo TypeInfo_TButtonSet();
+// The navigator's "TButtonSet" (the media player has a set of the same name).
+PTypeInfo TypeInfo_TNavButtonSet();
 using ENavClick = TEvent<TObject*, TNavigateBtn>;
 PTypeInfo TypeInfo_ENavClick();
 
