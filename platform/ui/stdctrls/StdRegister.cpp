@@ -10,6 +10,7 @@
 #include "platform/ui/stdctrls/OleCtnrs.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
 #include "platform/ui/stdctrls/Grids.h"
+#include "platform/ui/stdctrls/Jpeg.h"
 #include "platform/ui/stdctrls/Mask.h"
 #include "platform/ui/stdctrls/StdActns.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
@@ -29,6 +30,7 @@ void RegisterStandardControls() {
   RegisterCheckLstClasses();
   RegisterAppEvntsClasses();
   RegisterStandardActionClasses();
+  RegisterJpegClasses();
   RegisterComCtrlsClasses();
   RegisterMPlayerClasses();
   RegisterOleCtnrsClasses();

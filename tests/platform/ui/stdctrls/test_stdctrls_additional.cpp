@@ -2,8 +2,11 @@
 // behaviour of radio groups, images, shapes, bevels, paint boxes, splitters,
 // labeled edits, colour boxes, control bars, bitmap and speed buttons, mask
 // edits, grids, value list editors, check list boxes and application events.
+#include <algorithm>
+
 #include "StdTestSupport.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/ui/StdActns.h"
 #include "platform/ui/TestInput.h"
@@ -13,6 +16,7 @@
 #include "platform/ui/stdctrls/CheckLst.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
 #include "platform/ui/stdctrls/Grids.h"
+#include "platform/ui/stdctrls/Jpeg.h"
 #include "platform/ui/stdctrls/Mask.h"
 #include "platform/ui/stdctrls/ValEdit.h"
 
@@ -267,6 +271,68 @@ TEST_F(Additional, ImagePlacesItsPictureAsStretchCenterAndProportionalSay) {
   EXPECT_EQ(empty->Picture()->Height(), 105);
   delete empty;
   delete image;
+}
+
+// A form's JPEG picture reads into a JPEG image of the picture's size and
+// is written back byte for byte (the compressed data is kept, not redone).
+TEST_F(Additional, JpegPicturesOfFormsReadAndWriteBackUnchanged) {
+  const String text = ReadCorpusFile("forms-b/0d27aa_U_Biltmore.dfm");
+  ASSERT_FALSE(text.empty());
+  auto read = ReadFormText(text);
+  ASSERT_TRUE(read->Errors.empty()) << read->Errors.front();
+  TImage* jpegImage = nullptr;
+  for (Integer i = 0; i < read->Root->ComponentCount(); ++i)
+    if (auto* image = dynamic_cast<TImage*>(read->Root->Components(i)))
+      if (dynamic_cast<TJPEGImage*>(image->Picture()->Graphic())) jpegImage = image;
+  ASSERT_NE(jpegImage, nullptr);
+  auto* jpeg = static_cast<TJPEGImage*>(jpegImage->Picture()->Graphic());
+  EXPECT_GT(jpeg->Width(), 0);
+  EXPECT_GT(jpeg->Height(), 0);
+  ASSERT_GE(jpeg->Data().size(), 2u);
+  EXPECT_EQ(jpeg->Data()[0], 0xFF);
+  EXPECT_EQ(jpeg->Data()[1], 0xD8) << "the JPEG file starts the data";
+  String written = WriteFormText(*read, RootClassNameOf(text));
+  auto withoutCR = [](String t) {
+    t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    return t;
+  };
+  const String original = withoutCR(text);
+  std::size_t at = original.find("0A544A504547496D616765");
+  ASSERT_NE(at, String::npos);
+  std::size_t end = original.find('}', at);
+  EXPECT_NE(withoutCR(written).find(original.substr(at, end - at)), String::npos)
+      << "the picture's data lines are written back unchanged";
+}
+
+TEST_F(Additional, JpegImagesCompressOtherGraphicsAndDrawIntoBitmaps) {
+  TBitmap source(32, 16);
+  source.Canvas()->Brush()->SetColor(clRed);
+  source.Canvas()->FillRect(Rect(0, 0, 32, 16));
+  source.Dormant();
+  TJPEGImage jpeg;
+  jpeg.Assign(&source);
+  EXPECT_EQ(jpeg.Width(), 32);
+  EXPECT_EQ(jpeg.Height(), 16);
+  TMemoryStream stream;
+  jpeg.SaveToStream(stream);
+  stream.SetPosition(0);
+  TJPEGImage copy;
+  copy.LoadFromStream(stream);
+  EXPECT_EQ(copy.Data(), jpeg.Data());
+  TBitmap back;
+  back.Assign(&copy);
+  EXPECT_EQ(back.Width(), 32);
+  TColor c = back.Pixel(16, 8);
+  EXPECT_GT(GetRValue(c), 200) << "red survives the compression";
+  EXPECT_LT(GetGValue(c), 60);
+  // Bytes that are no JPEG give an empty picture, not a crash.
+  TMemoryStream junk;
+  junk.WriteBuffer("not a jpeg", 10);
+  junk.SetPosition(0);
+  copy.LoadFromStream(junk);
+  EXPECT_TRUE(copy.Empty());
+  EXPECT_EQ(GetClass("TJPEGImage"), TJPEGImage::StaticClass());
+  EXPECT_EQ(TPicture::FileFormatClass("jpg"), TJPEGImage::StaticClass());
 }
 
 TEST_F(Additional, SquareShapesAreCentredInsideThePen) {
