@@ -48,7 +48,7 @@ struct TODBCValue {
   bool IsNull() const { return Kind == vkNull; }
 };
 
-// The SQL data types of the ODBC specification that the layer maps onto
+// The SQL data types of the ODBC standard that the layer maps onto
 // field types (the values are the standard ODBC codes).
 enum TODBCSqlType : SmallInt {
   sqlUnknown = 0,
