@@ -568,6 +568,11 @@ class TCustomListBox : public TWinControl, public IItemListener {
 
   // ---- Selection
   Integer Count() const { return FItems->Count(); }
+  // Virtual styles: the list has count items, whose text (and object) its
+  // OnData (OnDataObject) gives; other styles raise an exception.
+  void SetCount(Integer count);
+  // Virtual styles: asks OnData for every item again.
+  void RefreshData();
   Integer ItemIndex() const { return FItemIndex; }
   void SetItemIndex(Integer v);
   bool Selected(Integer index) const;

@@ -306,6 +306,28 @@ void TCustomListBox::SetStyle(TListBoxStyle v) {
   Invalidate();
 }
 
+void TCustomListBox::SetCount(Integer count) {
+  if (FStyle != lbVirtual && FStyle != lbVirtualOwnerDraw)
+    throw EListError("Listbox (" + Name() + ") style must be virtual in order to set Count");
+  std::vector<String> texts(static_cast<std::size_t>(std::max(count, 0)));
+  std::vector<TObject*> objects(texts.size(), nullptr);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    OnData(this, static_cast<Integer>(i), texts[i]);
+    OnDataObject(this, static_cast<Integer>(i), objects[i]);
+  }
+  FItems->BeginUpdate();
+  FItems->Clear();
+  for (std::size_t i = 0; i < texts.size(); ++i) FItems->AddObject(texts[i], objects[i]);
+  FItems->EndUpdate();
+}
+
+void TCustomListBox::RefreshData() {
+  if (FStyle != lbVirtual && FStyle != lbVirtualOwnerDraw) return;
+  Integer index = FItemIndex;
+  SetCount(Count());
+  if (index < Count()) SetItemIndex(index);
+}
+
 void TCustomListBox::SyncSelectionSize() {
   FSelected.resize(static_cast<std::size_t>(Count()), false);
   if (FItemIndex >= Count()) FItemIndex = -1;

@@ -255,6 +255,42 @@ TEST_F(StdCtrlsBehaviour, ListBoxSelectionFollowsItemChanges) {
   delete list;
 }
 
+// A virtual list box has Count items whose text its OnData gives.
+class TVirtualListData : public TObject {
+ public:
+  String Prefix = "Row ";
+  Integer Asked = 0;
+  void Data(TWinControl*, Integer index, String& text) {
+    ++Asked;
+    text = Prefix + std::to_string(index);
+  }
+};
+
+TEST_F(StdCtrlsBehaviour, VirtualListBoxesAskForTheirItems) {
+  TForm* form = ShownForm();
+  auto* list = Make<TListBox>(form, 10, 10);
+  TVirtualListData data;
+  EXPECT_THROW(list->SetCount(3), EListError) << "only virtual list boxes take a count";
+  list->SetStyle(lbVirtual);
+  list->OnData.SetMethod(MakeMethod<&TVirtualListData::Data>(&data));
+  list->SetCount(1000);
+  EXPECT_EQ(list->Count(), 1000);
+  EXPECT_EQ(data.Asked, 1000);
+  EXPECT_EQ(list->Items()->Strings(999), "Row 999");
+  list->SetItemIndex(5);
+  data.Prefix = "Line ";
+  list->RefreshData();
+  EXPECT_EQ(list->Items()->Strings(5), "Line 5");
+  EXPECT_EQ(list->ItemIndex(), 5) << "the selection stays";
+  // What the window shows is what OnData gave.
+  TRect r = list->ItemRect(1);
+  TestInput::Click(list, {r.Left + 5, r.Top + r.Height() / 2});
+  TestInput::Flush();
+  EXPECT_EQ(list->ItemIndex(), 1);
+  list->SetCount(0);
+  EXPECT_EQ(list->Count(), 0);
+}
+
 TEST_F(StdCtrlsBehaviour, ClickingAListItemSelectsItAndClicks) {
   TForm* form = ShownForm();
   auto* list = Make<TListBox>(form, 10, 10);
