@@ -611,6 +611,17 @@ void TCustomGrid::MouseDown(TMouseButton button, TShiftState shift, Integer x, I
       return;
     }
   }
+  // Moving by dragging a fixed cell of a column (row).
+  if (FOptions.Contains(goColMoving) && inFixedRow && c.X >= FFixedCols) {
+    FGridState = gsColMoving;
+    FMoveIndex = c.X;
+    return;
+  }
+  if (FOptions.Contains(goRowMoving) && inFixedCol && c.Y >= FFixedRows) {
+    FGridState = gsRowMoving;
+    FMoveIndex = c.Y;
+    return;
+  }
   if (c.X < FFixedCols || c.Y < FFixedRows) return;
   bool extend = shift.Contains(ssShift) && FOptions.Contains(goRangeSelect);
   HideEditor();
@@ -643,8 +654,59 @@ void TCustomGrid::MouseMove(TShiftState shift, Integer x, Integer y) {
 void TCustomGrid::MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) {
   inherited::MouseUp(button, shift, x, y);
   bool wasSelecting = FGridState == gsSelecting;
+  TGridState state = FGridState;
   FGridState = gsNormal;
+  if (state == gsColMoving || state == gsRowMoving) {
+    // Dropped over another column (row): it moves there.
+    TGridCoord c = MouseCoord(x, y);
+    if (state == gsColMoving && c.X >= FFixedCols && c.X != FMoveIndex) MoveColumn(FMoveIndex, c.X);
+    if (state == gsRowMoving && c.Y >= FFixedRows && c.Y != FMoveIndex) MoveRow(FMoveIndex, c.Y);
+    FMoveIndex = -1;
+    return;
+  }
   if (wasSelecting && FOptions.Contains(goAlwaysShowEditor)) ShowEditor();
+}
+
+namespace {
+// The index an item at from has after moving it to to.
+Integer AfterMove(Integer index, Integer from, Integer to) {
+  if (index == from) return to;
+  if (from < to && index > from && index <= to) return index - 1;
+  if (from > to && index >= to && index < from) return index + 1;
+  return index;
+}
+
+template <class V>
+void MoveItem(std::vector<V>& v, Integer from, Integer to) {
+  if (from >= static_cast<Integer>(v.size()) || to >= static_cast<Integer>(v.size())) return;
+  V item = v[static_cast<std::size_t>(from)];
+  v.erase(v.begin() + from);
+  v.insert(v.begin() + to, item);
+}
+}  // namespace
+
+void TCustomGrid::MoveColumn(Integer fromIndex, Integer toIndex) {
+  if (fromIndex == toIndex || fromIndex < 0 || toIndex < 0 || fromIndex >= FColCount || toIndex >= FColCount) return;
+  HideEditor();
+  MoveItem(FColWidths, fromIndex, toIndex);
+  ColumnMoved(fromIndex, toIndex);
+  FCol = AfterMove(FCol, fromIndex, toIndex);
+  FAnchorCol = AfterMove(FAnchorCol, fromIndex, toIndex);
+  ColWidthsChanged();
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TCustomGrid::MoveRow(Integer fromIndex, Integer toIndex) {
+  if (fromIndex == toIndex || fromIndex < 0 || toIndex < 0 || fromIndex >= FRowCount || toIndex >= FRowCount) return;
+  HideEditor();
+  MoveItem(FRowHeights, fromIndex, toIndex);
+  RowMoved(fromIndex, toIndex);
+  FRow = AfterMove(FRow, fromIndex, toIndex);
+  FAnchorRow = AfterMove(FAnchorRow, fromIndex, toIndex);
+  RowHeightsChanged();
+  UpdateScrollBars();
+  Invalidate();
 }
 
 void TCustomGrid::DblClick() {

@@ -125,6 +125,11 @@ class TCustomGrid : public TCustomControl {
   void MouseToCell(Integer x, Integer y, Integer& col, Integer& row) const;
   // Makes a cell current (and the selection follow), scrolling it into view.
   void FocusCell(Integer col, Integer row, bool moveAnchor);
+  // Moves a column (row) with its width (height) and content to another
+  // place; the current cell stays on its cell. The user moves them by
+  // dragging a fixed cell when goColMoving (goRowMoving) is set.
+  void MoveColumn(Integer fromIndex, Integer toIndex);
+  void MoveRow(Integer fromIndex, Integer toIndex);
 
   // ---- Editing
   bool EditorMode() const { return FEditorMode; }
@@ -176,7 +181,7 @@ class TCustomGrid : public TCustomControl {
   // fixed area, for sizing; -1 when none.
   Integer SizingIndexAt(Integer pos, bool columns) const;
 
-  enum TGridState { gsNormal, gsSelecting, gsColSizing, gsRowSizing };
+  enum TGridState { gsNormal, gsSelecting, gsColSizing, gsRowSizing, gsColMoving, gsRowMoving };
   Integer FColCount = 5;
   Integer FRowCount = 5;
   Integer FFixedCols = 1;
@@ -200,6 +205,8 @@ class TCustomGrid : public TCustomControl {
   TGridState FGridState = gsNormal;
   Integer FSizingIndex = -1;
   Integer FSizingPos = 0;
+  // The column or row being dragged (gsColMoving, gsRowMoving).
+  Integer FMoveIndex = -1;
   bool FUpdatingEditor = false;
 };
 

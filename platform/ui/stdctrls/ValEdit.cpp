@@ -170,6 +170,12 @@ void TValueListEditor::StringsChanged() {
   OnStringsChange(this);
 }
 
+void TValueListEditor::RowMoved(Integer from, Integer to) {
+  Integer a = LineOfRow(from), b = LineOfRow(to);
+  if (a >= 0 && b >= 0 && a < FStrings->Count() && b < FStrings->Count()) FStrings->Move(a, b);
+  inherited::RowMoved(from, to);
+}
+
 void TValueListEditor::AdjustColWidths() {
   if (!FDisplayOptions.Contains(doAutoColResize) || IsLoading()) return;
   Integer cw = ClientWidth();

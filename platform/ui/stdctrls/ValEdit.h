@@ -78,6 +78,8 @@ class TValueListEditor : public TCustomDrawGrid {
   String GetEditText(Integer col, Integer row) override;
   void SetEditText(Integer col, Integer row, const String& value) override;
   bool CanEditShow() const override;
+  // A moved row moves its line.
+  void RowMoved(Integer from, Integer to) override;
   void BoundsChanged() override;
   void Loaded() override;
   void StringsChanged();

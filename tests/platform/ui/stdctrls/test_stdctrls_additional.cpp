@@ -609,6 +609,64 @@ TEST_F(Additional, GridMovesWithKeysAndEditsTypedText) {
   EXPECT_EQ(sel.Right, 3);
 }
 
+// Dragging a fixed cell moves its column (row) with width and cells; the
+// current cell stays on its content.
+TEST_F(Additional, GridColumnsAndRowsMoveByDraggingTheirFixedCells) {
+  TForm* form = ShownForm();
+  auto* grid = Make<TStringGrid>(form);
+  grid->SetBounds(0, 0, 380, 200);
+  grid->SetOptions(grid->Options() + goColMoving + goRowMoving);
+  for (Integer c = 0; c < grid->ColCount(); ++c)
+    for (Integer r = 0; r < grid->RowCount(); ++r) grid->SetCells(c, r, std::to_string(c) + ":" + std::to_string(r));
+  grid->SetColWidths(1, 40);
+  grid->FocusCell(1, 2, true);
+  struct TMoves : TObject {
+    std::vector<std::pair<Integer, Integer>> Cols, Rows;
+    void Col(TObject*, Integer from, Integer to) { Cols.emplace_back(from, to); }
+    void Row(TObject*, Integer from, Integer to) { Rows.emplace_back(from, to); }
+  } moves;
+  grid->OnColumnMoved.SetMethod(MakeMethod<&TMoves::Col>(&moves));
+  grid->OnRowMoved.SetMethod(MakeMethod<&TMoves::Row>(&moves));
+  auto centre = [&](Integer c, Integer r) {
+    TRect rc = grid->CellRect(c, r);
+    return TPoint{rc.Left + rc.Width() / 2, rc.Top + rc.Height() / 2};
+  };
+  // Column 1 dragged by its title onto column 3.
+  TPoint from = centre(1, 0), to = centre(3, 0);
+  TestInput::MouseDown(grid, mbLeft, from);
+  TestInput::MouseMove(grid, to);
+  TestInput::MouseUp(grid, mbLeft, to);
+  TestInput::Flush();
+  ASSERT_EQ(moves.Cols.size(), 1u);
+  EXPECT_EQ(moves.Cols[0], std::make_pair(1, 3));
+  EXPECT_EQ(grid->Cells(3, 1), "1:1");
+  EXPECT_EQ(grid->Cells(1, 1), "2:1");
+  EXPECT_EQ(grid->ColWidths(3), 40) << "the width goes with the column";
+  EXPECT_EQ(grid->Col(), 3) << "the current cell goes with its column";
+  // Row 4 dragged by its fixed cell onto row 1.
+  from = centre(0, 4);
+  to = centre(0, 1);
+  TestInput::MouseDown(grid, mbLeft, from);
+  TestInput::MouseUp(grid, mbLeft, to);
+  TestInput::Flush();
+  ASSERT_EQ(moves.Rows.size(), 1u);
+  EXPECT_EQ(grid->Cells(0, 1), "0:4");
+  EXPECT_EQ(grid->Cells(0, 2), "0:1");
+  EXPECT_EQ(grid->Row(), 3);
+  // Without the options the drag selects nothing and moves nothing.
+  grid->SetOptions(grid->Options() - goColMoving);
+  TestInput::MouseDown(grid, mbLeft, centre(2, 0));
+  TestInput::MouseUp(grid, mbLeft, centre(4, 0));
+  TestInput::Flush();
+  EXPECT_EQ(moves.Cols.size(), 1u);
+
+  auto* vle = Make<TValueListEditor>(form, 0, 220);
+  for (const char* line : {"a=1", "b=2", "c=3"}) vle->Strings()->Add(line);
+  vle->MoveRow(3, 1);
+  EXPECT_EQ(vle->Strings()->CommaText(), "c=3,a=1,b=2");
+  EXPECT_EQ(vle->Keys(1), "c");
+}
+
 TEST_F(Additional, ValueListEditorRowsAreItsLines) {
   TForm* form = ShownForm();
   auto* vle = Make<TValueListEditor>(form);
