@@ -703,6 +703,8 @@ class TCustomComboBox : public TWinControl, public IItemListener {
   virtual void DropDown();
   virtual void CloseUp();
   virtual void DrawItem(Integer index, TRect rect, TOwnerDrawState state);
+  // csOwnerDrawVariable: the height of an item of the drop-down list.
+  virtual void MeasureItem(Integer index, Integer& height);
   virtual void PushItems();
   bool IsOwnerDraw() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
   bool HasEdit() const { return FStyle == csDropDown || FStyle == csSimple; }

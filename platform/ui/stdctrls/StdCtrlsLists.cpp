@@ -558,7 +558,7 @@ void TCustomComboBox::CreateWndFinished() {
   FPushing = true;
   stdws::ComboSetStyle(FWindow, FStyle, FDropDownCount, FItemHeight);
   if (IsOwnerDraw()) {
-    stdws::ComboSetOwnerDraw(FWindow, [this](const TOwnerDrawRequest& r) {
+    TOwnerDrawProc draw = [this](const TOwnerDrawRequest& r) {
       TOwnerDrawState state;
       if (r.Selected) state.Include(odSelected);
       if (r.Focused) state.Include(odFocused);
@@ -575,7 +575,16 @@ void TCustomComboBox::CreateWndFinished() {
         throw;
       }
       FCanvas->SetHandle(nullptr);
-    });
+    };
+    TMeasureItemProc measure;
+    if (FStyle == csOwnerDrawVariable) {
+      measure = [this](Integer index) {
+        Integer h = FItemHeight;
+        MeasureItem(index, h);
+        return h;
+      };
+    }
+    stdws::ComboSetOwnerDraw(FWindow, draw, FItemHeight, measure);
   }
   PushItems();
   FPushing = false;
@@ -685,6 +694,8 @@ void TCustomComboBox::DrawItem(Integer index, TRect rect, TOwnerDrawState state)
   if (index >= 0 && index < Count()) FCanvas->TextOut(rect.Left + 2, rect.Top, FItems->Get(index));
 }
 
+void TCustomComboBox::MeasureItem(Integer index, Integer& height) { OnMeasureItem(this, index, height); }
+
 void TCustomComboBox::ItemInserted(Integer index, const String& s) {
   if (IsDestroying()) return;
   if (!IsLoading() && FItemIndex >= index) ++FItemIndex;
@@ -750,6 +761,17 @@ void TCustomComboBox::Dispatch(TMessage& m) {
         default: break;
       }
       return;
+    case CB_GETITEMHEIGHT: {
+      // WParam: the item, or -1 for the selection field.
+      Integer index = static_cast<Integer>(m.WParam);
+      Integer h = FWindow && index >= 0 ? stdws::ComboItemHeight(FWindow, index) : -1;
+      if (h < 0) {
+        h = FItemHeight;
+        if (FStyle == csOwnerDrawVariable && index >= 0) MeasureItem(index, h);
+      }
+      m.Result = h;
+      return;
+    }
     case WM_GETDLGCODE:
       m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
       return;

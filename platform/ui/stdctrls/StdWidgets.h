@@ -43,6 +43,9 @@ enum : Word {
   CBN_CLOSEUP = 8,
   SBN_SCROLL = 0x0200,       // a scroll bar moved (LParam: TScrollCode)
 };
+
+// Messages of list and combo boxes (the platform's numbers).
+enum : Cardinal { CB_GETITEMHEIGHT = 0x0154, LB_GETITEMHEIGHT = 0x01A1 };
 inline Word NotifyCode(const TMessage& m) { return HiWord(m.WParam); }
 inline WPARAM MakeNotify(Word code) { return static_cast<WPARAM>(code) << 16; }
 // SBN_SCROLL's LParam: the scroll code (a TScrollCode) and the thumb position.
@@ -147,7 +150,10 @@ bool ComboDroppedDown(ws::TWindow* w);
 void ComboSetDroppedDown(ws::TWindow* w, bool down);
 // A colour swatch in front of an item (clNone removes it).
 void ComboSetItemColor(ws::TWindow* w, Integer index, TColor color);
-void ComboSetOwnerDraw(ws::TWindow* w, TOwnerDrawProc draw);
+// Owner-drawn items of itemHeight pixels, or of the heights measure gives.
+void ComboSetOwnerDraw(ws::TWindow* w, TOwnerDrawProc draw, Integer itemHeight, TMeasureItemProc measure);
+// The height of an item of the drop-down list; -1 when there is no such item.
+Integer ComboItemHeight(ws::TWindow* w, Integer index);
 
 // ---- Scroll bars ------------------------------------------------------------------------------
 void ScrollBarSetParams(ws::TWindow* w, bool vertical, Integer min, Integer max, Integer position, Integer page,

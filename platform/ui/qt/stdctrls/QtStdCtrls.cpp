@@ -911,16 +911,23 @@ void ComboSetItemColor(ws::TWindow* w, Integer index, TColor color) {
   c->setItemIcon(index, QIcon(pm));
 }
 
-void ComboSetOwnerDraw(ws::TWindow* w, TOwnerDrawProc draw) {
+void ComboSetOwnerDraw(ws::TWindow* w, TOwnerDrawProc draw, Integer itemHeight, TMeasureItemProc measure) {
   auto* c = static_cast<KxComboBox*>(ComboOf(w));
   if (!c) return;
   c->Draw = draw;
   auto* d = new KxOwnerDrawDelegate(c);
   d->Draw = std::move(draw);
-  d->FixedHeight = c->fontMetrics().height() + 2;
+  d->Measure = std::move(measure);
+  d->FixedHeight = itemHeight > 0 ? itemHeight : c->fontMetrics().height() + 2;
   QAbstractItemDelegate* old = c->itemDelegate();
   c->setItemDelegate(d);
   if (old) old->deleteLater();
+}
+
+Integer ComboItemHeight(ws::TWindow* w, Integer index) {
+  auto* c = ComboOf(w);
+  if (!c || index < 0 || index >= c->count()) return -1;
+  return c->view()->sizeHintForRow(index);
 }
 
 // ---- Scroll bars ------------------------------------------------------------------------------------------

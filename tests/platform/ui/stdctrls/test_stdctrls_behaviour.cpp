@@ -8,6 +8,7 @@
 #include "platform/ui/WinApi.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
+#include "platform/ui/stdctrls/StdWidgets.h"
 
 namespace {
 
@@ -331,6 +332,40 @@ TEST_F(StdCtrlsBehaviour, ComboBoxTextAndIndexAgree) {
   combo->Items()->Delete(0);
   EXPECT_EQ(combo->ItemIndex(), 0);
   EXPECT_EQ(combo->Text(), "green");
+}
+
+// Owner-drawn lists: fixed items are ItemHeight high, variable ones as
+// high as OnMeasureItem says, in list boxes and combo boxes alike.
+class TItemMeasurer : public TObject {
+ public:
+  void Measure(TWinControl*, Integer index, Integer& height) { height = 10 + index * 5; }
+};
+
+TEST_F(StdCtrlsBehaviour, OwnerDrawnItemsHaveTheHeightsAskedFor) {
+  TForm* form = ShownForm();
+  TItemMeasurer measurer;
+  auto* combo = Make<TComboBox>(form, 10, 10);
+  auto* list = Make<TListBox>(form, 10, 50);
+  list->SetHeight(150);
+  for (const char* s : {"a", "b", "c", "d"}) {
+    combo->Items()->Add(s);
+    list->Items()->Add(s);
+  }
+  combo->SetItemHeight(30);
+  combo->SetStyle(csOwnerDrawFixed);
+  TestInput::Flush();
+  EXPECT_EQ(combo->Perform(CB_GETITEMHEIGHT, 2, 0), 30);
+  combo->OnMeasureItem.SetMethod(MakeMethod<&TItemMeasurer::Measure>(&measurer));
+  combo->SetStyle(csOwnerDrawVariable);
+  TestInput::Flush();
+  EXPECT_EQ(combo->Perform(CB_GETITEMHEIGHT, 0, 0), 10);
+  EXPECT_EQ(combo->Perform(CB_GETITEMHEIGHT, 3, 0), 25);
+  list->OnMeasureItem.SetMethod(MakeMethod<&TItemMeasurer::Measure>(&measurer));
+  list->SetStyle(lbOwnerDrawVariable);
+  TestInput::Flush();
+  EXPECT_EQ(list->ItemRect(0).Height(), 10);
+  EXPECT_EQ(list->ItemRect(2).Height(), 20);
+  EXPECT_EQ(list->ItemRect(2).Top, list->ItemRect(1).Bottom);
 }
 
 // ---- Labels, group boxes and panels -------------------------------------------------------------------------
