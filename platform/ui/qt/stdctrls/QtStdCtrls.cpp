@@ -2,6 +2,7 @@
 // buttons, line and text edits, lists, combo boxes and scroll bars, with
 // the operations of StdWidgets.h.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -103,8 +104,8 @@ T* As(ws::TWindow* w) {
 
 // Paints an owner-drawn item through the control: into an image of the
 // item's size whose origin is the item's place in the client area.
-void PaintOwnerDrawn(const TOwnerDrawProc& draw, QPainter* p, const QRect& rect, Integer index, bool selected,
-                     bool focused, bool disabled, bool comboEdit) {
+void PaintOwnerDrawn(const TOwnerDrawProc& draw, QPainter* p, const QRect& rect, QPoint clientOffset, Integer index,
+                     bool selected, bool focused, bool disabled, bool comboEdit) {
   if (!draw || rect.isEmpty()) return;
   QImage img(rect.size(), QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
@@ -112,11 +113,13 @@ void PaintOwnerDrawn(const TOwnerDrawProc& draw, QPainter* p, const QRect& rect,
     TDeviceContext dc;
     dc.Device = &img;
     dc.Image = &img;
-    dc.Origin = -rect.topLeft();
+    // The owner sees the rectangle in the control's client coordinates.
+    QPoint client = rect.topLeft() + clientOffset;
+    dc.Origin = -client;
     TOwnerDrawRequest r;
     r.DC = &dc;
     r.Index = index;
-    r.Rect = Bounds(rect.x(), rect.y(), rect.width(), rect.height());
+    r.Rect = Bounds(client.x(), client.y(), rect.width(), rect.height());
     r.Selected = selected;
     r.Focused = focused;
     r.Disabled = disabled;
@@ -136,11 +139,40 @@ class KxOwnerDrawDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   TOwnerDrawProc Draw;
   TMeasureItemProc Measure;
+  // The list box whose items these are (nullptr: a combo box's drop-down).
+  ws::TWindow* Win = nullptr;
   Integer FixedHeight = 13;
   bool ComboPopup = false;
 
   void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
-    PaintOwnerDrawn(Draw, p, opt.rect, idx.row(), opt.state & QStyle::State_Selected,
+    QRect rect = opt.rect;
+    // A check list box draws the item's check box itself; the owner draws
+    // the rest of the row.
+    QVariant check = idx.data(Qt::CheckStateRole);
+    if (check.isValid()) {
+      QStyleOptionViewItem o(opt);
+      initStyleOption(&o, idx);
+      const QWidget* w = opt.widget;
+      QStyle* style = w ? w->style() : QApplication::style();
+      o.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, w);
+      o.state &= ~QStyle::State_HasFocus;
+      Qt::CheckState state = static_cast<Qt::CheckState>(check.toInt());
+      o.state |= state == Qt::Checked ? QStyle::State_On
+                                      : (state == Qt::PartiallyChecked ? QStyle::State_NoChange : QStyle::State_Off);
+      p->fillRect(QRect(rect.left(), rect.top(), o.rect.right() + 3 - rect.left(), rect.height()),
+                  opt.palette.brush(QPalette::Base));
+      style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &o, p, w);
+      rect.setLeft(o.rect.right() + 3);
+    }
+    // A list box's items: viewport to client coordinates.
+    QPoint offset;
+    if (Win) {
+      if (auto* view = qobject_cast<const QAbstractItemView*>(opt.widget)) {
+        TRect ins = ws::Insets(Win);
+        offset = view->viewport()->mapTo(view, QPoint(0, 0)) - QPoint(ins.Left, ins.Top);
+      }
+    }
+    PaintOwnerDrawn(Draw, p, rect, offset, idx.row(), opt.state & QStyle::State_Selected,
                     opt.state & QStyle::State_HasFocus, !(opt.state & QStyle::State_Enabled), false);
   }
   QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
@@ -194,7 +226,7 @@ class KxComboBox : public KxNativeEx<QComboBox> {
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
     QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    PaintOwnerDrawn(Draw, &p, r, currentIndex(), hasFocus(), hasFocus(), !isEnabled(), true);
+    PaintOwnerDrawn(Draw, &p, r, QPoint(), currentIndex(), hasFocus(), hasFocus(), !isEnabled(), true);
   }
 };
 
@@ -767,6 +799,7 @@ void ListSetOwnerDraw(ws::TWindow* w, TOwnerDrawProc draw, TMeasureItemProc meas
     auto* d = new KxOwnerDrawDelegate(l);
     d->Draw = std::move(draw);
     d->Measure = std::move(measure);
+    d->Win = w;
     d->FixedHeight = height;
     l->setItemDelegate(d);
     l->setUniformItemSizes(!d->Measure);

@@ -716,6 +716,43 @@ TEST_F(Additional, CheckListBoxStatesFollowTheirItems) {
   EXPECT_EQ(list->State(1), cbGrayed);
 }
 
+// An owner-drawn check list box keeps its check boxes: the owner draws the
+// row beside them.
+class TCheckRowPainter : public TObject {
+ public:
+  std::vector<TRect> Rects;
+  void Draw(TWinControl* control, Integer index, TRect rect, TOwnerDrawState) {
+    if (index >= static_cast<Integer>(Rects.size())) Rects.resize(static_cast<std::size_t>(index) + 1);
+    Rects[static_cast<std::size_t>(index)] = rect;
+    TCanvas* canvas = static_cast<TCheckListBox*>(control)->Canvas();
+    canvas->Brush()->SetColor(clLime);
+    canvas->FillRect(rect);
+  }
+};
+
+TEST_F(Additional, OwnerDrawnCheckListBoxesKeepTheirCheckBoxes) {
+  TForm* form = ShownForm();
+  auto* list = Make<TCheckListBox>(form);
+  list->SetBounds(0, 0, 150, 80);
+  for (const char* s : {"a", "b"}) list->Items()->Add(s);
+  list->SetChecked(1, true);
+  TCheckRowPainter painter;
+  list->OnDrawItem.SetMethod(MakeMethod<&TCheckRowPainter::Draw>(&painter));
+  list->SetStyle(lbOwnerDrawFixed);
+  TestInput::Flush();
+  TBitmap shot(150, 80);
+  list->PaintTo(shot.Canvas(), 0, 0);
+  ASSERT_EQ(painter.Rects.size(), 2u);
+  TRect row = painter.Rects[1];
+  EXPECT_GT(row.Left, 8) << "the check box comes first";
+  TRect item = list->ItemRect(1);
+  EXPECT_EQ(row.Right, item.Right);
+  // The owner's colour right of the check box, not over it.
+  Integer y = item.Top + item.Height() / 2 + 2;
+  EXPECT_EQ(shot.Pixel(row.Left + 4, y), clLime);
+  EXPECT_NE(shot.Pixel(row.Left / 2, y), clLime);
+}
+
 TEST_F(Additional, ApplicationEventsReachEveryComponentUntilOneCancels) {
   auto* first = new TApplicationEvents(nullptr);
   first->SetName("First");
