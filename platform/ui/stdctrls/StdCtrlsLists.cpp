@@ -217,6 +217,7 @@ void TCustomListBox::InstallOwnerDraw() {
     return;
   }
   TOwnerDrawProc draw = [this](const TOwnerDrawRequest& r) {
+    if (IsDestroying()) return;
     TOwnerDrawState state;
     if (r.Selected) state.Include(odSelected);
     if (r.Focused) state.Include(odFocused);
@@ -238,6 +239,8 @@ void TCustomListBox::InstallOwnerDraw() {
   if (FStyle == lbOwnerDrawVariable) {
     measure = [this](Integer index) {
       Integer h = FItemHeight;
+      // A list going away asks nobody (its handlers may be gone already).
+      if (IsDestroying()) return h;
       MeasureItem(index, h);
       return h;
     };
@@ -559,6 +562,7 @@ void TCustomComboBox::CreateWndFinished() {
   stdws::ComboSetStyle(FWindow, FStyle, FDropDownCount, FItemHeight);
   if (IsOwnerDraw()) {
     TOwnerDrawProc draw = [this](const TOwnerDrawRequest& r) {
+      if (IsDestroying()) return;
       TOwnerDrawState state;
       if (r.Selected) state.Include(odSelected);
       if (r.Focused) state.Include(odFocused);
@@ -580,6 +584,7 @@ void TCustomComboBox::CreateWndFinished() {
     if (FStyle == csOwnerDrawVariable) {
       measure = [this](Integer index) {
         Integer h = FItemHeight;
+        if (IsDestroying()) return h;
         MeasureItem(index, h);
         return h;
       };

@@ -366,6 +366,9 @@ TEST_F(StdCtrlsBehaviour, OwnerDrawnItemsHaveTheHeightsAskedFor) {
   EXPECT_EQ(list->ItemRect(0).Height(), 10);
   EXPECT_EQ(list->ItemRect(2).Height(), 20);
   EXPECT_EQ(list->ItemRect(2).Top, list->ItemRect(1).Bottom);
+  // The measurer goes with this test.
+  delete combo;
+  delete list;
 }
 
 // ---- Labels, group boxes and panels -------------------------------------------------------------------------

@@ -2,10 +2,10 @@
 // "Additional" pages (or of the UI layer: forms, menus, actions, timers):
 // each reads without a reader error and is written back as it was read,
 // text files as text and binary files byte for byte.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -39,22 +39,43 @@ String ReadAll(const fs::path& p) {
   return ss.str();
 }
 
+// "object Name: TClass" (or "inherited"/"inline", or without a name):
+// the keyword and the class name; false for other lines.
+bool ParseObjectLine(const String& line, String& keyword, String& className) {
+  std::istringstream in(line);
+  String first, second, third;
+  if (!(in >> keyword) || (keyword != "object" && keyword != "inherited" && keyword != "inline")) return false;
+  if (!(in >> first)) return false;
+  // "Name: TClass", "Name : TClass" or just "TClass".
+  if (first.back() == ':') {
+    in >> className;
+  } else if (in >> second) {
+    if (second == ":") in >> className;
+    else if (second[0] == ':') className = second.substr(1);
+    else className = first;
+  } else {
+    className = first;
+  }
+  while (!className.empty() && !(std::isalnum(static_cast<unsigned char>(className.back())) || className.back() == '_'))
+    className.pop_back();
+  return !className.empty();
+}
+
 // The classes of the objects below the root, or empty when an object is
 // inherited or inline (those need their ancestors).
 bool ObjectClasses(const String& text, std::vector<String>& classes) {
-  static const std::regex object(R"(^\s*(object|inherited|inline)\s+(?:[A-Za-z0-9_]+\s*:\s*)?([A-Za-z0-9_]+))");
   std::istringstream in(text);
   String line;
   bool first = true;
   while (std::getline(in, line)) {
-    std::smatch m;
-    if (!std::regex_search(line, m, object)) continue;
-    if (m[1] != "object") return false;
+    String keyword, className;
+    if (!ParseObjectLine(line, keyword, className)) continue;
+    if (keyword != "object") return false;
     if (first) {
       first = false;
       continue;
     }
-    classes.push_back(m[2]);
+    classes.push_back(className);
   }
   return !first;
 }
