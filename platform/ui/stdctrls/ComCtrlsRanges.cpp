@@ -174,16 +174,16 @@ void TTrackBar::SetSliderVisible(bool v) {
 void TTrackBar::SetSelEnd(Integer v) {
   if (IsLoading()) FKeptDefaults |= 1u << 2;
   FSelEnd = v;
-  Invalidate();
+  UpdateNative();
 }
 void TTrackBar::SetSelStart(Integer v) {
   if (IsLoading()) FKeptDefaults |= 1u << 3;
   FSelStart = v;
-  Invalidate();
+  UpdateNative();
 }
 void TTrackBar::SetShowSelRange(bool v) {
   FShowSelRange = v;
-  Invalidate();
+  UpdateNative();
 }
 void TTrackBar::SetThumbLength(Integer v) {
   FThumbLength = v;

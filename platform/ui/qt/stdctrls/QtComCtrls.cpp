@@ -116,8 +116,60 @@ void ToControl(HWND h, F&& f) {
 }
 
 // ---- Native classes ----------------------------------------------------------------------------------------
+// A slider that also shows the track bar's selection range and its manual
+// ticks.
+class KxTrackBar : public KxNative<QSlider> {
+ public:
+  using KxNative<QSlider>::KxNative;
+  int SelStart = 0, SelEnd = 0;
+  bool ShowSel = false;
+  bool ManualTicks = false;
+  QSlider::TickPosition ManualSide = QSlider::NoTicks;
+  std::vector<int> Ticks;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QSlider::paintEvent(e);
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+    QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+    bool horizontal = orientation() == Qt::Horizontal;
+    int span = horizontal ? groove.width() - handle.width() : groove.height() - handle.height();
+    int offset = horizontal ? groove.x() + handle.width() / 2 : groove.y() + handle.height() / 2;
+    auto pos = [&](int v) {
+      return offset + QStyle::sliderPositionFromValue(minimum(), maximum(), v, span, opt.upsideDown);
+    };
+    QPainter p(this);
+    if (ShowSel && SelEnd > SelStart) {
+      int a = pos(SelStart), b = pos(SelEnd);
+      QRect band = horizontal ? QRect(std::min(a, b), groove.center().y() - 2, std::abs(b - a), 5)
+                              : QRect(groove.center().x() - 2, std::min(a, b), 5, std::abs(b - a));
+      p.fillRect(band, palette().color(QPalette::Highlight));
+    }
+    if (ManualTicks) {
+      p.setPen(palette().color(QPalette::WindowText));
+      std::vector<int> ticks = Ticks;
+      ticks.push_back(minimum());
+      ticks.push_back(maximum());
+      for (int t : ticks) {
+        int x = pos(t);
+        bool before = ManualSide == QSlider::TicksAbove || ManualSide == QSlider::TicksLeft || ManualSide == QSlider::TicksBothSides;
+        bool after = ManualSide == QSlider::TicksBelow || ManualSide == QSlider::TicksRight || ManualSide == QSlider::TicksBothSides;
+        if (horizontal) {
+          if (before) p.drawLine(x, groove.top() - 6, x, groove.top() - 2);
+          if (after) p.drawLine(x, groove.bottom() + 2, x, groove.bottom() + 6);
+        } else {
+          if (before) p.drawLine(groove.left() - 6, x, groove.left() - 2, x);
+          if (after) p.drawLine(groove.right() + 2, x, groove.right() + 6, x);
+        }
+      }
+    }
+  }
+};
+
 QWidget* NewTrackBar(QWidget* parent, ws::TWindow* w) {
-  auto* s = MakeNative<KxNative<QSlider>>(parent, w);
+  auto* s = MakeNative<KxTrackBar>(parent, w);
   s->setOrientation(Qt::Horizontal);
   w->ClickFocus = true;
   w->DlgCode = DLGC_WANTARROWS;
@@ -194,7 +246,7 @@ QWidget* NewMonthCal(QWidget* parent, ws::TWindow* w) {
 }
 
 // ---- State pushes --------------------------------------------------------------------------------------------
-void SyncTrackBar(TTrackBar* t, QSlider* s) {
+void SyncTrackBar(TTrackBar* t, KxTrackBar* s) {
   QSignalBlocker block(s);
   s->setOrientation(t->Orientation() == trHorizontal ? Qt::Horizontal : Qt::Vertical);
   // The platform's vertical bar has its minimum at the top.
@@ -213,7 +265,15 @@ void SyncTrackBar(TTrackBar* t, QSlider* s) {
       case tmBoth: tp = QSlider::TicksBothSides; break;
     }
   }
-  s->setTickPosition(tp);
+  // Manual ticks are drawn by the widget itself at the given values.
+  s->ManualTicks = t->TickStyle() == tsManual;
+  s->ManualSide = tp;
+  s->Ticks.assign(t->Ticks().begin(), t->Ticks().end());
+  s->setTickPosition(s->ManualTicks ? QSlider::NoTicks : tp);
+  s->SelStart = t->SelStart();
+  s->SelEnd = t->SelEnd();
+  s->ShowSel = t->ShowSelRange();
+  s->update();
 }
 
 void SyncProgress(TProgressBar* p, QProgressBar* q) {
@@ -296,7 +356,7 @@ void SyncWidget(TWinControl* control) {
   QWidget* widget = control->Window()->Widget;
   if (!widget) return;
   if (auto* t = dynamic_cast<TTrackBar*>(control)) {
-    if (auto* s = dynamic_cast<QSlider*>(widget)) SyncTrackBar(t, s);
+    if (auto* s = dynamic_cast<KxTrackBar*>(widget)) SyncTrackBar(t, s);
   } else if (auto* p = dynamic_cast<TProgressBar*>(control)) {
     if (auto* q = dynamic_cast<QProgressBar*>(widget)) SyncProgress(p, q);
   } else if (auto* d = dynamic_cast<TDateTimePicker*>(control)) {

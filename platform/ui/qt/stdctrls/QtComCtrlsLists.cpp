@@ -43,6 +43,37 @@ QIcon ImageListIcon(TCustomImageList* images, Integer index) {
 class KxTreeWidget : public KxComposite<QTreeWidget> {
  public:
   using KxComposite<QTreeWidget>::KxComposite;
+  // The dotted lines that join a node to its parent and siblings.
+  bool ShowLines = true;
+
+ protected:
+  void drawBranches(QPainter* p, const QRect& rect, const QModelIndex& index) const override {
+    if (ShowLines) {
+      p->save();
+      QPen pen(palette().color(QPalette::Mid));
+      pen.setStyle(Qt::DotLine);
+      p->setPen(pen);
+      int indent = indentation();
+      int depth = 0;
+      for (QModelIndex i = index.parent(); i.isValid(); i = i.parent()) ++depth;
+      bool decorated = rootIsDecorated() || depth > 0;
+      int cx = rect.right() - indent / 2;
+      int cy = rect.center().y();
+      if (decorated) {
+        bool next = index.sibling(index.row() + 1, 0).isValid();
+        bool first = !index.parent().isValid() && index.row() == 0;
+        p->drawLine(cx, cy, rect.right(), cy);
+        p->drawLine(cx, first ? cy : rect.top(), cx, next ? rect.bottom() : cy);
+      }
+      int x = cx - indent;
+      for (QModelIndex a = index.parent(); a.isValid() && (rootIsDecorated() || a.parent().isValid()); a = a.parent(), x -= indent)
+        if (a.sibling(a.row() + 1, 0).isValid()) p->drawLine(x, rect.top(), x, rect.bottom());
+      p->restore();
+    }
+    QTreeWidget::drawBranches(p, rect, index);
+  }
+
+ public:
   bool Editing() const { return state() == QAbstractItemView::EditingState; }
   // Ends an edit in progress, keeping (commit) or dropping the text.
   void EndEdit(bool cancel) {
@@ -137,6 +168,7 @@ QWidget* NewTreeView(QWidget* parent, ws::TWindow* w) {
 void SyncTree(TCustomTreeView* tv, KxTreeWidget* t) {
   QSignalBlocker block(t);
   t->setIndentation(tv->Indent());
+  t->ShowLines = tv->ShowLines();
   t->setRootIsDecorated(tv->ShowRoot());
   t->setItemsExpandable(true);
   // Without buttons the branch indicators go; the items still expand by code.

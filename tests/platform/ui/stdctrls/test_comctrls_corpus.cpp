@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <cstring>
 
 #include "test_comctrls_support.h"
 
@@ -32,15 +32,33 @@ String ReadAll(const fs::path& p) {
   return ss.str();
 }
 
+// The class an object line names ("  object Name: TClass"), or "".
+String ObjectClass(const String& line) {
+  std::size_t a = line.find_first_not_of(' ');
+  if (a == String::npos) return "";
+  String rest = line.substr(a);
+  bool object = false;
+  for (const char* kw : {"object ", "inherited ", "inline "})
+    if (rest.rfind(kw, 0) == 0) {
+      rest = rest.substr(std::strlen(kw));
+      object = true;
+    }
+  if (!object) return "";
+  std::size_t colon = rest.find(':');
+  String cls = colon == String::npos ? rest : rest.substr(colon + 1);
+  cls.erase(0, cls.find_first_not_of(' '));
+  std::size_t end = cls.find_first_of(" \r[");
+  return end == String::npos ? cls : cls.substr(0, end);
+}
+
 // The class of the object that holds each line (the root for its own lines).
 std::vector<String> LineOwners(const String& text) {
-  static const std::regex object(R"(^\s*(object|inherited|inline)\s+(?:[A-Za-z0-9_]+\s*:\s*)?([A-Za-z0-9_]+))");
   std::vector<String> owners, stack;
   std::istringstream in(text);
   String line;
   while (std::getline(in, line)) {
-    std::smatch m;
-    if (std::regex_search(line, m, object)) stack.push_back(m[2]);
+    String cls = ObjectClass(line);
+    if (!cls.empty()) stack.push_back(cls);
     owners.push_back(stack.empty() ? String() : (stack.size() == 1 ? String("<root>") : stack.back()));
     String t = line;
     t.erase(0, t.find_first_not_of(' '));
@@ -82,7 +100,6 @@ TOutcome CheckCorpus() {
   TOutcome out;
   fs::path corpus = KORVEX_CORPUS_DIR;
   if (!fs::exists(corpus)) return out;
-  static const std::regex cls(R"(^\s*(?:object|inherited|inline)\s+(?:[A-Za-z0-9_]+\s*:\s*)?([A-Za-z0-9_]+))");
   for (const char* folder : {"forms-a", "forms-b"}) {
     std::vector<fs::path> paths;
     for (const auto& e : fs::directory_iterator(corpus / folder))
@@ -95,10 +112,8 @@ TOutcome CheckCorpus() {
       bool uses = false;
       std::istringstream in(text);
       String line;
-      while (std::getline(in, line)) {
-        std::smatch m;
-        if (std::regex_search(line, m, cls) && OurClasses().count(m[1])) uses = true;
-      }
+      while (std::getline(in, line))
+        if (OurClasses().count(ObjectClass(line))) uses = true;
       if (!uses) continue;
       ++out.Files;
       String name = String(folder) + "/" + p.filename().string();
