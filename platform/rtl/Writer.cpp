@@ -148,9 +148,9 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop) {
     case tkFloat: {
       Extended v = GetFloatProp(instance, prop);
       WritePropName(prop->Name);
-      if (type == TypeInfo_TDateTime() || type == TypeInfo_TDate() || type == TypeInfo_TTime())
-        WriteDate(static_cast<double>(v));
-      else if (type->FloatType == ftSingle)
+      // Date and time properties are written as plain extended values, as the
+      // platform's form files hold them.
+      if (type->FloatType == ftSingle)
         WriteSingle(static_cast<float>(v));
       else if (type->FloatType == ftCurr)
         WriteCurrency(ToCurrency(v));

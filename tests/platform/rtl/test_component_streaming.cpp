@@ -131,6 +131,16 @@ TEST_F(ComponentStreaming, ReadsEveryKindOfValueAndWritesItBackUnchanged) {
   EXPECT_EQ(WriteRoot(&form), kFullForm);
 }
 
+TEST_F(ComponentStreaming, DateTimePropertiesAreWrittenAsPlainFloats) {
+  TTestForm form(nullptr);
+  form.SetName("F");
+  auto* w = new TTestWidget(&form);
+  w->SetName("W");
+  w->When = 37027.5;
+  String text = WriteRoot(&form);
+  EXPECT_NE(text.find("    When = 37027.500000000000000000\n"), String::npos) << text;
+}
+
 TEST_F(ComponentStreaming, HandledErrorsSkipThePropertyOrObjectAndGoOn) {
   TTestForm form(nullptr);
   ReadResult r = ReadText(
