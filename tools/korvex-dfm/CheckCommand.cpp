@@ -1,6 +1,8 @@
 // korvex-dfm check: reads form files into live components of the classes the
 // program registers and reports every reader error.
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "platform/rtl/BinaryStream.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -13,16 +15,26 @@
 
 namespace {
 
-// The class a root is read into: its own when registered, else the most
-// general registered form class, as the designer's Open does.
-TClass RootClassFor(const String& streamClassName) {
-  TClass cls = GetClass(streamClassName);
-  if (cls && cls->NewComponent) return cls;
-  for (const char* fallback : {"TForm", "TComponent"}) {
-    cls = GetClass(fallback);
-    if (cls && cls->NewComponent) return cls;
-  }
-  return TComponent::StaticClass();
+// The root kinds a form file may hold, most common first.
+constexpr const char* kRootKinds[] = {"TForm", "TFrame", "TDataModule"};
+
+bool IsRootKind(TClass cls) {
+  for (const char* kind : kRootKinds)
+    if (TClass root = GetClass(kind); root && cls->InheritsFrom(root)) return true;
+  return false;
+}
+
+// The classes a root may be read into: its own when it is a registered form,
+// frame or data module; otherwise each root kind in turn (a file does not say
+// which kind its own class descends from), and TComponent without the UI.
+std::vector<TClass> RootClassesFor(const String& streamClassName) {
+  TClass own = GetClass(streamClassName);
+  if (own && own->NewComponent && IsRootKind(own)) return {own};
+  std::vector<TClass> candidates;
+  for (const char* kind : kRootKinds)
+    if (TClass cls = GetClass(kind); cls && cls->NewComponent) candidates.push_back(cls);
+  if (candidates.empty()) candidates.push_back(TComponent::StaticClass());
+  return candidates;
 }
 
 String RootClassName(TMemoryStream& stream) {
@@ -66,23 +78,17 @@ class TCheckCommand : public TCommand {
   }
 
  private:
-  static bool CheckFile(const std::string& file) {
-    int errors = 0;
-    auto report = [&](const String& message) {
-      std::fprintf(stdout, "%s: %s\n", file.c_str(), message.c_str());
-      ++errors;
-    };
+  // Reads the stream into a new root of the class; the reader errors, one line each.
+  static std::vector<String> ReadErrors(TMemoryStream& stream, TClass rootClass) {
+    std::vector<String> errors;
+    stream.SetPosition(0);
     try {
-      TMemoryStream stream;
-      LoadFormAsBinary(file, stream);
-      stream.SetPosition(0);
-      TClass rootClass = RootClassFor(RootClassName(stream));
       std::unique_ptr<TComponent> root(rootClass->NewComponent(nullptr));
       TReader reader(stream, 4096);
       reader.OnError = [&](TReader& r, const String& message, bool& handled) {
         // Property errors name their object already; object errors get its name.
         bool named = message.rfind("Error reading ", 0) == 0;
-        report(named ? message : "Error reading " + r.ObjectName() + ": " + message);
+        errors.push_back(named ? message : "Error reading " + r.ObjectName() + ": " + message);
         handled = true;
       };
       // As the designer's Open does, handler names are bindings to keep, not
@@ -92,12 +98,33 @@ class TCheckCommand : public TCommand {
         error = false;
       };
       reader.ReadRootComponent(root.get());
-    } catch (const TFormFileError& e) {
-      report(e.Message);
     } catch (const Exception& e) {
-      report(e.Message());
+      errors.push_back(e.Message());
     }
-    return errors == 0;
+    return errors;
+  }
+
+  // Reports the errors of the root kind that reads the file best.
+  static bool CheckFile(const std::string& file) {
+    std::vector<String> errors;
+    try {
+      TMemoryStream stream;
+      LoadFormAsBinary(file, stream);
+      stream.SetPosition(0);
+      bool first = true;
+      for (TClass rootClass : RootClassesFor(RootClassName(stream))) {
+        std::vector<String> attempt = ReadErrors(stream, rootClass);
+        if (first || attempt.size() < errors.size()) errors = std::move(attempt);
+        first = false;
+        if (errors.empty()) break;
+      }
+    } catch (const TFormFileError& e) {
+      errors.push_back(e.Message);
+    } catch (const Exception& e) {
+      errors.push_back(e.Message());
+    }
+    for (const String& message : errors) std::fprintf(stdout, "%s: %s\n", file.c_str(), message.c_str());
+    return errors.empty();
   }
 };
 
