@@ -1,0 +1,27 @@
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/qt/QtInternal.h"
+#include "platform/ui/stdctrls/ControlImage.h"
+
+std::unique_ptr<TBitmap> GrabControlImage(TWinControl* control) {
+  auto bitmap = std::make_unique<TBitmap>();
+  control->HandleNeeded();
+  ws::TWindow* window = ws::Lookup(control->Handle());
+  if (!window || !window->Widget) return bitmap;
+  // grab() paints the widget and its children as the window system would,
+  // including the non-client band that the layer paints into the widget.
+  QImage image = window->Widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  bitmap->MutableImageData()->Image = image;
+  bitmap->SetModified(true);
+  return bitmap;
+}
+
+void SaveBitmapAsPng(TBitmap* bitmap, const String& fileName) {
+  const TImageData* data = bitmap ? bitmap->ImageData() : nullptr;
+  if (!data || !data->Image.save(QString::fromStdString(fileName), "PNG"))
+    throw EFCreateError("Cannot create file \"" + fileName + "\"");
+}
