@@ -1,0 +1,137 @@
+// TSDIForm: the main window of the program. It holds the tool bars and the
+// palette band, the left page control where the inspector, the object tree
+// and the tool palette go, and the page control of documents: one design
+// frame (TFrmDsnEdit) per page. Its layout is the form description
+// "MAINWINDOW" compiled in from resources/mainwindow, read with our own
+// form reader; the handlers are bound through published methods.
+#pragma once
+
+#include "platform/ui/Forms.h"
+
+class TAction;
+class TActionList;
+class TControlBar;
+class TFrmDsnEdit;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+class TOpenDialog;
+class TPageControl;
+class TPanel;
+class TReader;
+class TSaveDialog;
+class TSplitter;
+class TTabSheet;
+class TToolBar;
+class TzFormDesigner;
+
+class TSDIForm : public TForm {
+  DECLARE_CLASS(TSDIForm, TForm)
+ public:
+  explicit TSDIForm(TComponent* owner);
+  ~TSDIForm() override;
+
+  // Wraps a form in a new document page and returns its frame; nullptr
+  // (and nothing done) when the object is not a form.
+  TFrmDsnEdit* AddDesignPage(TComponent* form);
+  // The designer of the active document page, nullptr without pages.
+  TzFormDesigner* ActivePageDesigner() const;
+  // The error callback of form reads: asks whether to ignore the error.
+  void FormReadError(TReader& reader, const String& message, bool& handled);
+
+  bool IgnoreAllReadErrors() const { return FIgnoreAllReadErrors; }
+  // The number of the next new form (Form1, Form2 ...); it only grows.
+  static Integer NewFormCounter();
+
+  // ---- Published controls
+  TControlBar* ControlBar1 = nullptr;
+  TToolBar* ToolBar1 = nullptr;
+  TToolBar* ToolBar2 = nullptr;
+  TToolBar* ToolBar3 = nullptr;
+  TPanel* PaletteTab1 = nullptr;  // host of the component palette
+  TPageControl* PageControl2 = nullptr;
+  TTabSheet* TabSheet1 = nullptr;
+  TTabSheet* TabSheet2 = nullptr;
+  TTabSheet* TabSheet3 = nullptr;
+  TPanel* ObjectInspector = nullptr;   // host of the object inspector
+  TPanel* ObjectTreeFrame1 = nullptr;  // host of the object tree
+  TPanel* PaletteFrame1 = nullptr;     // host of the tool palette
+  TSplitter* Splitter1 = nullptr;
+  TPageControl* PageControl1 = nullptr;
+  TMainMenu* MainMenu1 = nullptr;
+  TActionList* ActionList1 = nullptr;
+  TImageList* ImageList1 = nullptr;
+  TOpenDialog* OD = nullptr;
+  TSaveDialog* SD = nullptr;
+  TMenuItem* Exit1 = nullptr;
+
+  TAction* FileNew = nullptr;
+  TAction* FileOpen = nullptr;
+  TAction* FileSave = nullptr;
+  TAction* FileMerge = nullptr;
+  TAction* FileClose = nullptr;
+  TAction* FileCloseAll = nullptr;
+  TAction* DesignMode = nullptr;
+  TAction* DsnAbout = nullptr;
+  TAction* actBDSStyle = nullptr;
+  TAction* actReadOnly = nullptr;
+
+  // The designer actions; their own classes replace these plain actions
+  // once the designer commands exist.
+  TAction* dsnAlignToGrid1 = nullptr;
+  TAction* dsnBringToFront1 = nullptr;
+  TAction* dsnSendToBack1 = nullptr;
+  TAction* dsnAlignmentDlg1 = nullptr;
+  TAction* dsnSizeDlg1 = nullptr;
+  TAction* dsnScale1 = nullptr;
+  TAction* dsnTabOrderDlg1 = nullptr;
+  TAction* dsnCreationOrderDlg1 = nullptr;
+  TAction* dsnFlipChildrenAll1 = nullptr;
+  TAction* dsnFlipChildren1 = nullptr;
+  TAction* dsnCopy1 = nullptr;
+  TAction* dsnCut1 = nullptr;
+  TAction* dsnDelete1 = nullptr;
+  TAction* dsnPaste1 = nullptr;
+  TAction* dsnLockControls1 = nullptr;
+  TAction* dsnSelectAll1 = nullptr;
+  TAction* dsnUndo1 = nullptr;
+  TAction* dsnRedo1 = nullptr;
+  TAction* dsnTextEditMode1 = nullptr;
+  TAction* dsnGroupControls1 = nullptr;
+  TAction* dsnUngroupControls1 = nullptr;
+  TAction* dsnShowTabOrder1 = nullptr;
+
+  // ---- Published handlers
+  void FormCreate(TObject* sender);
+  void FormClose(TObject* sender, TCloseAction& action);
+  void ControlBar1BandMove(TObject* sender);
+  void PageControl1Change(TObject* sender);
+  void Exit1Click(TObject* sender);
+  void InspectorOptions1Click(TObject* sender);
+  void CustomizePalette1Click(TObject* sender);
+  void Designeroptions1Click(TObject* sender);
+  void FileNewExecute(TObject* sender);
+  void FileOpenExecute(TObject* sender);
+  void FileSaveExecute(TObject* sender);
+  void FileSaveUpdate(TObject* sender);
+  void FileMergeExecute(TObject* sender);
+  void FileCloseExecute(TObject* sender);
+  void FileCloseAllExecute(TObject* sender);
+  void FileCloseUpdate(TObject* sender);
+  void DesignModeExecute(TObject* sender);
+  void DesignModeUpdate(TObject* sender);
+  void DsnAboutExecute(TObject* sender);
+  void actBDSStyleExecute(TObject* sender);
+  void actBDSStyleUpdate(TObject* sender);
+  void actReadOnlyExecute(TObject* sender);
+  void actReadOnlyUpdate(TObject* sender);
+  void DesignerActionExecute(TObject* sender);
+  void DesignerActionUpdate(TObject* sender);
+
+ private:
+  TFrmDsnEdit* ActiveFrame() const;
+  bool FIgnoreAllReadErrors = false;
+};
+
+// Registers the main window and the design frame for streaming.
+void RegisterMainWindowClasses();

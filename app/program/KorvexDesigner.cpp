@@ -1,0 +1,38 @@
+// korvex-designer: Korvex Form Designer Pro. Builds the registries and the
+// design environment before any window exists, then runs the main window
+// until it closes.
+#include <cstdio>
+
+#include "app/MainForm.h"
+#include "designer/FormDesigner.h"
+#include "platform/db/DBRegister.h"
+#include "platform/db/ui/DBCtrlsRegister.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/stdctrls/StdRegister.h"
+#include "registry/DesignEnvironment.h"
+#include "resources/ProgramResources.h"
+
+namespace {
+
+void RegisterEverything() {
+  InitDesignEnvironment();
+  RegisterStandardControls();
+  RegisterDBClasses();
+  RegisterDBControls();
+  RegisterProgramResources();
+  RegisterFormDesignerClasses();
+  // The standard catalogue (palette pages and their classes) registers here,
+  // once registry/StdCatalogue provides its registration function.
+  RegisterMainWindowClasses();
+}
+
+}  // namespace
+
+int main() {
+  RegisterEverything();
+  Application->Initialize();
+  TSDIForm* mainWindow = nullptr;
+  Application->CreateForm(TSDIForm::StaticClass(), &mainWindow);
+  Application->Run();
+  return 0;
+}
