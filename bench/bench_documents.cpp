@@ -17,6 +17,7 @@
 #include "platform/ui/stdctrls/ComCtrls.h"
 #include "platform/ui/stdctrls/StdRegister.h"
 #include "registry/DesignEnvironment.h"
+#include "registry/StdCatalogue.h"
 #include "resources/ProgramResources.h"
 
 namespace {
@@ -32,6 +33,7 @@ TSDIForm* MainWindow() {
     RegisterStandardControls();
     RegisterProgramResources();
     RegisterFormDesignerClasses();
+    RegisterStandardCatalogue();
     RegisterMainWindowClasses();
     auto* m = new TSDIForm(nullptr);
     m->DoCreate();

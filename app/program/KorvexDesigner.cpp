@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/stdctrls/StdRegister.h"
 #include "registry/DesignEnvironment.h"
+#include "registry/StdCatalogue.h"
 #include "resources/ProgramResources.h"
 
 namespace {
@@ -21,8 +22,9 @@ void RegisterEverything() {
   RegisterDBControls();
   RegisterProgramResources();
   RegisterFormDesignerClasses();
-  // The standard catalogue (palette pages and their classes) registers here,
-  // once registry/StdCatalogue provides its registration function.
+  // The standard catalogue: palette pages and their classes, and what the
+  // views that come later read (editors, categories, node classes).
+  RegisterStandardCatalogue();
   RegisterMainWindowClasses();
 }
 

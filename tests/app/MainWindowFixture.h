@@ -21,6 +21,7 @@
 #include "platform/ui/stdctrls/ComCtrls.h"
 #include "platform/ui/stdctrls/StdRegister.h"
 #include "registry/DesignEnvironment.h"
+#include "registry/StdCatalogue.h"
 #include "resources/ProgramResources.h"
 
 inline void RegisterProgramClasses() {
@@ -34,6 +35,7 @@ inline void RegisterProgramClasses() {
   RegisterDBControls();
   RegisterProgramResources();
   RegisterFormDesignerClasses();
+  RegisterStandardCatalogue();
   RegisterMainWindowClasses();
 }
 
