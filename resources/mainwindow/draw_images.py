@@ -69,24 +69,34 @@ class Pic:
         for i in range(h):
             self.vline(x + i, y + i, y + 2 * h - 2 - i, c)
 
-    def arrow_curve(self, left, c):
-        # A bent arrow (undo points left, redo right).
-        xs = range(4, 12)
-        for x in xs:
-            self.put(x, 5, c)
-            self.put(x, 6, c)
-        if left:
-            self.vline(12, 6, 11, c)
-            self.vline(11, 6, 11, c)
-            self.hline(6, 12, 11, c)
-            for i in range(4):
-                self.vline(4 - i + 1, 5 - i, 6 + i, c)
-        else:
-            self.vline(3, 6, 11, c)
-            self.vline(4, 6, 11, c)
-            self.hline(3, 9, 11, c)
-            for i in range(4):
-                self.vline(11 + i - 1, 5 - i, 6 + i, c)
+    def art(self, rows, colours, mirror=False):
+        # Pixel art: one string per row, "." transparent, other letters
+        # looked up in colours.
+        for y, row in enumerate(rows):
+            for x, ch in enumerate(row):
+                if ch != ".":
+                    self.put(S - 1 - x if mirror else x, y, colours[ch])
+
+
+# A bent arrow pointing left (undo); mirrored it points right (redo).
+UNDO_ART = [
+    "................",
+    "................",
+    "....b...........",
+    "...bb...........",
+    "..bBbbbbbbb.....",
+    ".bBBBBBBBBBbb...",
+    "..bBbbbbbbBBBb..",
+    "...bb.....bbBBb.",
+    "....b.......bBb.",
+    "............bBb.",
+    "...........bBBb.",
+    "......bbbbbBBb..",
+    "......bBBBBBb...",
+    "......bbbbbb....",
+    "................",
+    "................",
+]
 
 
 def page(p, x0=3, y0=1, x1=12, y1=14, fill=WHITE):
@@ -233,11 +243,11 @@ def img_new(p):
 
 
 def img_undo(p):
-    p.arrow_curve(True, BLUE)
+    p.art(UNDO_ART, {"b": NAVY, "B": LBLUE})
 
 
 def img_redo(p):
-    p.arrow_curve(False, BLUE)
+    p.art(UNDO_ART, {"b": NAVY, "B": LBLUE}, mirror=True)
 
 
 def img_edit_text(p):

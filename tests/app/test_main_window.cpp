@@ -229,6 +229,26 @@ TEST_F(MainWindowTest, ClosingTheMainWindowClosesEverythingWithoutAsking) {
   EXPECT_TRUE(ModalSeam::Log().empty());
 }
 
+TEST_F(MainWindowTest, ClosingTheCurrentDesignersPageLeavesNoneCurrent) {
+  New();
+  New();
+  ASSERT_EQ(DesignerManager()->CurrentDesigner(), static_cast<IDesigner*>(Frame(1)->FormDesigner));
+  Main->FileClose->Execute();
+  EXPECT_EQ(Pages(), 1);
+  EXPECT_EQ(DesignerManager()->CurrentDesigner(), nullptr) << "until a page is picked again";
+  Main->PageControl1Change(Main->PageControl1);
+  EXPECT_EQ(DesignerManager()->CurrentDesigner(), static_cast<IDesigner*>(Frame(0)->FormDesigner));
+}
+
+TEST_F(MainWindowTest, AboutIsModalAndFreedWhenClosed) {
+  ModalSeam::QueueResult(mrOk);
+  Integer forms = Screen->FormCount();
+  Main->DsnAbout->Execute();
+  ASSERT_FALSE(ModalSeam::Log().empty());
+  EXPECT_EQ(ModalSeam::Log().back().Kind, "ShowModal");
+  EXPECT_EQ(Screen->FormCount(), forms);
+}
+
 TEST_F(MainWindowTest, PickingAPageMakesItsDesignerCurrent) {
   New();
   New();
