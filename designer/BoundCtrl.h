@@ -1,7 +1,8 @@
 // TzBoundCtrl: the grab-handle settings of a designer (its published
-// SelMarker). The handle windows themselves are placed by the selection
-// code; this object keeps the settings and tells its designer when they
-// change.
+// SelMarker), the marked control and its eight handle windows. The
+// designer decides where the handles go (UpdateMarkers); this object keeps
+// the settings, creates, moves, repaints and frees the windows, and tells
+// its designer when a setting changes.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,10 @@
 
 enum TMarkerShape { msReactangle, msCircle, msRoundRect };
 PTypeInfo TypeInfo_TMarkerShape();
+
+class TControl;
+class TWinControl;
+class TSmallRect;
 
 class TzBoundCtrl : public TPersistent {
   DECLARE_CLASS(TzBoundCtrl, TPersistent)
@@ -41,15 +46,32 @@ class TzBoundCtrl : public TPersistent {
   bool LockedLook() const { return FLocked; }
   void SetLockedLook(bool v);
 
+  // ---- The marked control and its handles
+  TControl* MarkedControl() const { return FMarked; }
+  // A new marked control whose parent differs from the old one's (or none
+  // on either side) loses the old handle windows first.
+  void SetMarkedControl(TControl* control);
+  // Handle 1..8, or nullptr when it does not exist.
+  TSmallRect* Handle(Integer number) const;
+  // Creates handle `number` as a child window of frame's window (or moves
+  // it there) with its centre at `centre` (frame client coordinates) and
+  // shows it.
+  void PlaceHandle(Integer number, TWinControl* frame, TPoint centre);
+  void FreeHandles();
+  void HideHandles();
+  void InvalidateHandles();
+  // A handle window is being destroyed.
+  void HandleGone(TSmallRect* handle);
+
   // Called when a setting needs the handles repainted (false) or freed and
   // placed anew (true).
   std::function<void(bool replace)> OnChanged;
 
  private:
-  void Changed(bool replace) {
-    if (OnChanged) OnChanged(replace);
-  }
+  void Changed(bool replace);
   TPersistent* FOwner;
+  TControl* FMarked = nullptr;
+  TSmallRect* FHandles[8] = {};
   TColor FColor = 0;
   Integer FGrabSize = 7;
   TMarkerShape FMarkerShape = msRoundRect;

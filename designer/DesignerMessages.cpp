@@ -125,6 +125,7 @@ bool TzCustomFormDesigner::PaintDesignControl(TControl* sender, TMessage& m) {
   if (!control || !m.WParam || (!InDesign(control) && control != DesignedForm())) return false;
   control->Dispatch(m);
   OnDrawControl(this, control, reinterpret_cast<HDC>(m.WParam));
+  PaintCornerMarks(control, reinterpret_cast<HDC>(m.WParam));
   return true;
 }
 

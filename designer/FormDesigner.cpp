@@ -914,34 +914,6 @@ void TzCustomFormDesigner::FillSelectionList(TDesignerSelections& list) {
   list.Add(implicit);
 }
 
-void TzCustomFormDesigner::SelectSingle(TPersistent* instance, bool activatePage) {
-  FSecondarySelection.clear();
-  if (!instance || instance == FDesignContainer) {
-    EmptySelection();
-    return;
-  }
-  auto* component = dynamic_cast<TComponent*>(instance);
-  TComponent* entry = nullptr;
-  if (dynamic_cast<TControl*>(component))
-    entry = component;
-  else if (component)
-    entry = FindIcon(component);
-  if (!entry) {
-    FSelection.clear();
-    FSecondarySelection.push_back(instance);
-    TDesignerSelections list;
-    FillSelectionList(list);
-    DesignerManager()->NotifySelectionChanged(this, list);
-    return;
-  }
-  if (!CanSelectComponent(component)) {
-    EmptySelection();
-    return;
-  }
-  FSelection.assign(1, entry);
-  SelectionChanged();
-}
-
 void TzCustomFormDesigner::ReplaceSelection(const TDesignerSelections& list) {
   if (list.Count() == 1) {
     SelectSingle(list.Items(0), true);
@@ -988,60 +960,7 @@ void TzCustomFormDesigner::SelectAllComponents() {
   ReplaceSelection(all);
 }
 
-void TzCustomFormDesigner::SelectionChanged() {
-  ++FIconUpdate;
-  try {
-    FSecondarySelection.clear();
-    if (FDesignSurface && !FRestoring) FDesignSurface->SetRootSelected(FSelection.empty());
-    TDesignerSelections list;
-    FillSelectionList(list);
-    DesignerManager()->NotifySelectionChanged(this, list);
-    UpdateMarkers();
-    RefreshStaticGuidelines();
-  } catch (...) {
-    --FIconUpdate;
-    throw;
-  }
-  --FIconUpdate;
-}
-
-// ---- Keys and the minimal mouse handling of the core ---------------------------------------------------
-
-TControl* TzCustomFormDesigner::DesignObjectOf(TControl* sender) const {
-  for (TControl* c = sender; c; c = c->Parent()) {
-    if (c == FDesignContainer) return c;
-    if (c->Owner() == FRoot || c->Owner() == this) return c;
-  }
-  return nullptr;
-}
-
-void TzCustomFormDesigner::DesignMouseDown(TControl* sender, TMouseButton button, TShiftState shift, Integer x,
-                                           Integer y) {
-  TControl* hit = DesignObjectOf(sender);
-  if (button == mbRight) {
-    if (hit && std::find(FSelection.begin(), FSelection.end(), hit) == FSelection.end()) {
-      if (hit == FDesignContainer) {
-        if (FSelection.size() == 1) EmptySelection();
-      } else {
-        SelectSingle(IconComponent(hit), false);
-      }
-    }
-    if (!FReadOnly && FDesignContainer) {
-      TPoint screen = FDesignContainer->ClientToScreen({x, y});
-      ShowLocalMenu(screen.X, screen.Y);
-    }
-    return;
-  }
-  if (button == mbLeft && shift.Contains(ssDouble)) RunDefaultEdit(LocalMenuComponent());
-}
-
-void TzCustomFormDesigner::DesignMouseMove(TControl* sender, TShiftState shift, Integer x, Integer y) {
-  if (!FDragging) SetHoveredControl(DesignObjectOf(sender));
-}
-
-void TzCustomFormDesigner::DesignKeyDown(TControl* sender, Word& key, TShiftState shift) {
-  if (key != 0) DesignerManager()->RouteKeyDown(this, key, shift);
-}
+// ---- Keys (the commands themselves are in DragMachine.cpp) -------------------------------------------
 
 void TzCustomFormDesigner::DesignKeyPress(TControl* sender, WideChar& key) {
   if (key != 0) DesignerManager()->RouteKeyPress(this, key);

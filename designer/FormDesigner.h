@@ -15,6 +15,7 @@
 #include "registry/DesignerManager.h"
 
 class TzBoundCtrl;
+class TDraggedControl;
 class TTabOrderIcons;
 class TDesignSurface;
 class TPopupMenu;
@@ -279,9 +280,9 @@ class TzCustomFormDesigner : public TBaseDesigner,
   TPopupMenu* InternalMenu() const { return FInternalMenu; }
   TComponent* MenuComponent() const { return FMenuComponent; }
   virtual void ExecuteLayoutCommand(Integer code) {}
-  virtual void CancelDrag() {}
+  virtual void CancelDrag();
   bool Dragging() const { return FDragging; }
-  virtual void UpdateMarkers() {}
+  virtual void UpdateMarkers();
   virtual void ShowTabOrderBadges() {}
   virtual void StartTextEdit() {}
 
@@ -346,6 +347,59 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void DesignMouseMove(TControl* sender, TShiftState shift, Integer x, Integer y) override;
   void DesignKeyDown(TControl* sender, Word& key, TShiftState shift) override;
   void DesignKeyPress(TControl* sender, WideChar& key) override;
+  void DesignMouseUp(TControl* sender, TMouseButton button, TShiftState shift, Integer x, Integer y) override;
+  void DesignKeyUp(TControl* sender, Word& key, TShiftState shift) override;
+
+ public:
+  // ---- Selection and dragging (Selection.cpp, DragMachine.cpp)
+  enum TDesignDragMode { ddNone, ddRubberBand, ddMoving, ddSizing, ddInserting };
+  TDesignDragMode DragMode() const { return FDragMode; }
+  // Left/top: where the drag started; right/bottom: the current point
+  // (design-container coordinates).
+  TRect DragRect() const { return FDragRect; }
+  // The object a click at a design-container point selects: a grab handle,
+  // the deepest designed control or icon there, the container, or nullptr.
+  TControl* HitTest(TPoint containerPoint);
+  // Corner marks of the current multiple selection (screen points).
+  const std::vector<TPoint>& CornerMarks() const { return FCornerMarks; }
+
+ protected:
+  // Members of the control groups (layout commands) of a control; none yet.
+  virtual void ControlGroupOf(TControl* control, std::vector<TControl*>& members) {}
+  virtual bool TabOrderBadgesShown() const { return false; }
+  virtual void HideTabOrderBadges() {}
+  // Guideline snapping of a moving or sizing drag: the offset to subtract
+  // on each axis and whether a guideline was found there.
+  virtual void GuidelineOffset(const TRect& dragRect, Integer& dx, Integer& dy, bool& guidedX, bool& guidedY) {}
+
+  void ExpandGroups();
+  void ActivatePageOf(TControl* control);
+  bool NeighbourSelect(Word key);
+  void SelectNextComponent();
+  void SelectParentOfPrimary();
+  TControl* PrimaryControl() const;
+  TPoint ContainerToParent(TPoint p) const;
+  void BeginDrag(TDesignDragMode mode, TPoint p);
+  void EndDrag();
+  void DrawFeedback();
+  TRect SizingRect() const;
+  void ApplyKeyboardMove(Word key, TShiftState shift);
+  void InvalidateCornerMarks(const std::vector<TPoint>& marks);
+  std::vector<TPoint> ComputeCornerMarks() const;
+  void PaintCornerMarks(TWinControl* control, HDC dc);
+  // The icon a component caption stands for (nullptr for any other control)
+  // and the caption shown under an icon.
+  TControl* CaptionIcon(TControl* control) const;
+  TControl* IconCaption(TControl* icon) const;
+
+  TDesignDragMode FDragMode = ddNone;
+  TRect FDragRect;
+  Integer FDragHandle = 0;
+  bool FProportional = false;
+  bool FFeedbackShown = false;
+  TRect FStartBounds;
+  std::vector<TDraggedControl*> FDragImages;
+  std::vector<TPoint> FCornerMarks;
 
   // ---- Icons (created and placed by the icon code)
   virtual void CreateComponentIcons() {}
@@ -355,7 +409,7 @@ class TzCustomFormDesigner : public TBaseDesigner,
   virtual void PlaceIconsFromDesignInfo() {}
   // The hint while dragging: "left, top" of the moved selection or
   // "width, height" of the sized control; "" shows none.
-  virtual String DragHintText() { return String(); }
+  virtual String DragHintText();
   // ---- Guidelines and in-place editing
   virtual void RefreshStaticGuidelines() {}
   virtual void RemoveGuidelines() {}

@@ -29,13 +29,14 @@ class DesignerMessagesTest : public DesignerTest {
 
 TEST_F(DesignerMessagesTest, KeysAreConsumedAndRoutedToTheHostListeners) {
   Activate();
+  // F5 has no designer command, so only the routing shows.
   DesignerManager()->AddListener(static_cast<IDesignerHostListener*>(&Listener));
-  Button->Perform(WM_KEYDOWN, VK_DELETE, 0);
+  Button->Perform(WM_KEYDOWN, VK_F5, 0);
   Button->Perform(WM_CHAR, 'a', 0);
-  Button->Perform(WM_KEYUP, VK_DELETE, 0);
+  Button->Perform(WM_KEYUP, VK_F5, 0);
   Button->Perform(WM_DEADCHAR, '^', 0);
-  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"KeyDown 46", "KeyPress 97", "KeyUp 46"}));
-  EXPECT_EQ(Listener.Log, (std::vector<std::string>{"RouteKeyDown 46", "RouteKeyPress 97"}));
+  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"KeyDown 116", "KeyPress 97", "KeyUp 116"}));
+  EXPECT_EQ(Listener.Log, (std::vector<std::string>{"RouteKeyDown 116", "RouteKeyPress 97"}));
   for (Cardinal msg : {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_DEADCHAR}) EXPECT_FALSE(Button->Saw(msg)) << msg;
   DesignerManager()->RemoveListener(static_cast<IDesignerHostListener*>(&Listener));
 }

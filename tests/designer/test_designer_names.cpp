@@ -181,7 +181,8 @@ TEST_F(DesignerNamesTest, DoubleClickRunsTheDefaultEdit) {
   SetComponentEditorProc([&](TComponent*, IDesigner*) { return std::make_shared<TCountingEditor>(&edits, false); });
   Designer->SelectSingle(Panel);
   Form->Show();
-  Panel->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, PointToLParam({3, 3}));
+  // Away from the corners, where the grab handles lie over the panel.
+  Panel->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, PointToLParam({50, 50}));
   EXPECT_EQ(edits, 1);
   SetComponentEditorProc(nullptr);
 }
