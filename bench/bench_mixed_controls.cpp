@@ -100,17 +100,26 @@ void BM_Baseline_1000Components(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_1000Components)->Unit(benchmark::kMillisecond);
 
-void BM_ReadCreateShow_1000MixedControls(benchmark::State& state) {
-  Application->Initialize();
-  RegisterStandardControls();
-  TMemoryStream binary;
-  {
+// How far each run goes: reading only, reading and creating every window,
+// or all of it and showing the form.
+enum TStage { stRead, stHandles, stShown };
+
+const TMemoryStream& FormStream() {
+  static TMemoryStream binary;
+  if (binary.Size() == 0) {
     String text = BuildFormText();
     TMemoryStream source;
     source.WriteBuffer(text.data(), static_cast<Int64>(text.size()));
     source.SetPosition(0);
     ObjectTextToBinary(source, binary);
   }
+  return binary;
+}
+
+void RunStage(benchmark::State& state, TStage stage, double goalMs) {
+  Application->Initialize();
+  RegisterStandardControls();
+  TMemoryStream& binary = const_cast<TMemoryStream&>(FormStream());
   double total = 0;
   Integer components = 0;
   for (auto _ : state) {
@@ -121,9 +130,11 @@ void BM_ReadCreateShow_1000MixedControls(benchmark::State& state) {
       TReader reader(binary, 4096);
       reader.ReadRootComponent(form.get());
     }
-    form->Show();
-    CreateAllHandles(form.get());
-    Application->ProcessMessages();
+    if (stage >= stHandles) CreateAllHandles(form.get());
+    if (stage >= stShown) {
+      form->Show();
+      Application->ProcessMessages();
+    }
     components = form->ComponentCount();
     form.reset();
     Application->ProcessMessages();
@@ -131,11 +142,20 @@ void BM_ReadCreateShow_1000MixedControls(benchmark::State& state) {
   }
   double ms = total / static_cast<double>(state.iterations());
   state.counters["ms_per_form"] = ms;
-  state.counters["ratio_to_250ms_goal"] = ms / kGoalMs;
+  if (goalMs > 0) state.counters["ratio_to_goal"] = ms / goalMs;
   state.counters["components"] = static_cast<double>(components);
   if (gBaselineMs > 0) state.counters["ratio_to_baseline"] = ms / gBaselineMs;
 }
+
+// The goal: read, create with handles, show (and free) in under 250 ms.
+void BM_ReadCreateShow_1000MixedControls(benchmark::State& state) { RunStage(state, stShown, kGoalMs); }
 BENCHMARK(BM_ReadCreateShow_1000MixedControls)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Its parts, to see where the time goes.
+void BM_ReadOnly_1000MixedControls(benchmark::State& state) { RunStage(state, stRead, 0); }
+BENCHMARK(BM_ReadOnly_1000MixedControls)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_ReadAndCreateHandles_1000MixedControls(benchmark::State& state) { RunStage(state, stHandles, 0); }
+BENCHMARK(BM_ReadAndCreateHandles_1000MixedControls)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
