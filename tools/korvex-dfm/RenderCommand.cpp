@@ -12,10 +12,24 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/stdctrls/ControlImage.h"
+#include "platform/ui/stdctrls/StdCtrls.h"
 #include "tools/korvex-dfm/LoadedForm.h"
 #endif
 
 namespace {
+
+#ifdef KORVEX_DFM_WITH_UI
+// Auto-sized labels and static texts keep the size the file stored while
+// they are read (so that a file is written back as it was); at run time they
+// fit their text in the fonts this machine has, which may be wider or
+// narrower than the ones the form was designed with.
+void MeasureAutoSizedText(TComponent* root) {
+  for (TComponent* c : root->ComponentList()) {
+    if (auto* label = dynamic_cast<TCustomLabel*>(c)) label->AdjustBounds();
+    if (auto* text = dynamic_cast<TCustomStaticText*>(c)) text->AdjustBounds();
+  }
+}
+#endif
 
 class TRenderCommand : public TCommand {
  public:
@@ -55,6 +69,7 @@ class TRenderCommand : public TCommand {
     if (!read) return kExitFailed;
     try {
       TForm* form = loaded.Form();
+      MeasureAutoSizedText(form);
       form->Show();
       // Let the layout and the deferred updates of the controls settle.
       for (int i = 0; i < 3; ++i) Application->ProcessMessages();
