@@ -1024,10 +1024,6 @@ bool TzCustomFormDesigner::HasNoDesignPresence(TComponent* component) {
 
 // ---- Creation (the placement rules of inserting belong to the creation code) --------------------------------
 
-TComponent* TzCustomFormDesigner::InsertNewComponent(TClass, TWinControl*, Integer, Integer, Integer, Integer) {
-  return nullptr;
-}
-
 TComponent* TzCustomFormDesigner::InsertArmedComponent(TWinControl* parent, const TRect& rect) {
   TClass armed = DesignerManager()->ArmedClass();
   if (!armed) return nullptr;

@@ -238,7 +238,7 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void CutSelected() override {}
   bool ClipboardHasComponents() override;
   void PasteComponents() override {}
-  void DeleteSelected() override {}
+  void DeleteSelected() override;
   void EmptySelection() override;
   String RootClassName() override;
   String MakeUniqueName(const String& baseName) override;
@@ -302,9 +302,9 @@ class TzCustomFormDesigner : public TBaseDesigner,
 
   // ---- Component icons
   // The icon that stands for a non-visual component, or nullptr.
-  virtual TControl* FindIcon(TComponent* component) const { return nullptr; }
+  virtual TControl* FindIcon(TComponent* component) const;
   // The component an icon stands for (the entry itself for anything else).
-  virtual TComponent* IconComponent(TComponent* entry) const { return entry; }
+  virtual TComponent* IconComponent(TComponent* entry) const;
   void Notification(TComponent* component, TOperation operation) override;
 
   // ---- Events
@@ -402,11 +402,17 @@ class TzCustomFormDesigner : public TBaseDesigner,
   std::vector<TPoint> FCornerMarks;
 
   // ---- Icons (created and placed by the icon code)
-  virtual void CreateComponentIcons() {}
-  virtual void CreateComponentIcon(TComponent* component) {}
-  virtual void FreeComponentIcons() {}
-  virtual void FreeComponentIcon(TComponent* component) {}
-  virtual void PlaceIconsFromDesignInfo() {}
+  virtual void CreateComponentIcons();
+  virtual void CreateComponentIcon(TComponent* component);
+  virtual void FreeComponentIcons();
+  virtual void FreeComponentIcon(TComponent* component);
+  virtual void PlaceIconsFromDesignInfo();
+  // Icons and captions that are children of the design container come to
+  // the front in child order, so they stay above controls.
+  void BringIconsToFront();
+  // Drops from a palette insert the armed class.
+  bool DesignDragOver(TControl* sender, TObject* source, Integer x, Integer y, TDragState state) override;
+  void DesignDragDrop(TControl* sender, TObject* source, Integer x, Integer y) override;
   // The hint while dragging: "left, top" of the moved selection or
   // "width, height" of the sized control; "" shows none.
   virtual String DragHintText();

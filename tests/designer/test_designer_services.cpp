@@ -165,7 +165,8 @@ TEST_F(DesignerRulesTest, EditStateFollowsTheDesign) {
   EXPECT_FALSE(state.Contains(esCanUndo)) << "one snapshot: nothing to undo";
 
   EXPECT_TRUE(Designer->ExecuteEditAction(eaSelectAll));
-  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Button1, Button2}));
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Button1, Button2, Designer->FindIcon(Timer)}))
+      << "the timer by its icon";
   EXPECT_EQ(Designer->SecondarySelection().size(), 0u);
   state = Designer->QueryEditState();
   for (TEditStateFlag f : {esCanCopy, esCanCut, esCanDelete, esCanSelectAll}) EXPECT_TRUE(state.Contains(f)) << f;
@@ -205,7 +206,7 @@ TEST_F(DesignerRulesTest, TheStandardEditActionsReachTheDesigner) {
   EXPECT_EQ(Form->Perform(CM_ACTIONUPDATE, 0, PtrToLParam<TBasicAction>(del)), 1);
   EXPECT_FALSE(del->GetEnabled()) << "nothing deletable is selected";
   EXPECT_EQ(Form->Perform(CM_ACTIONEXECUTE, 0, PtrToLParam<TBasicAction>(selectAll)), 1);
-  EXPECT_EQ(Designer->Selection().size(), 2u);
+  EXPECT_EQ(Designer->Selection().size(), 3u) << "two buttons and the timer's icon";
   Form->Perform(CM_ACTIONUPDATE, 0, PtrToLParam<TBasicAction>(del));
   EXPECT_TRUE(del->GetEnabled());
   EXPECT_FALSE(Designer->ExecuteAction(other)) << "other actions take the default route";
