@@ -5,31 +5,32 @@
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/StdTypes.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/ImgList.h"
 
 DEFINE_TYPEINFO(TypeInfo_TActionListState, MakeEnumType("TActionListState", {"asNormal", "asSuspended", "asSuspendedEnabled"}))
 DEFINE_TYPEINFO(TypeInfo_TActionEvent, MakeMethodType("TActionEvent", {{0, "Action", "TBasicAction"}, {pfVar, "Handled", "Boolean"}}))
 
-namespace {
-bool IsCaptionStored(const TCustomAction*) { return true; }
-}  // namespace
-
+// An action's members in the platform's order (DisableIfNoHandler is not
+// published).
 IMPLEMENT_CLASS(TAction) {
   b.Prop<&TContainedAction::Category, &TContainedAction::SetCategory>("Category", TypeInfo_String);
   b.Prop<&TCustomAction::GetAutoCheck, &TCustomAction::SetAutoCheck>("AutoCheck", TypeInfo_Boolean).Default(false);
   b.Prop<&TCustomAction::GetCaption, &TCustomAction::SetCaption>("Caption", TypeInfo_TCaption);
   b.Prop<&TCustomAction::GetChecked, &TCustomAction::SetChecked>("Checked", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomAction::DisableIfNoHandler, &TCustomAction::SetDisableIfNoHandler>("DisableIfNoHandler", TypeInfo_Boolean).Default(true);
   b.Prop<&TCustomAction::GetEnabled, &TCustomAction::SetEnabled>("Enabled", TypeInfo_Boolean).Default(true);
   b.Prop<&TCustomAction::GetGroupIndex, &TCustomAction::SetGroupIndex>("GroupIndex", TypeInfo_Integer).Default(0);
   b.Prop<&TCustomAction::GetHelpContext, &TCustomAction::SetHelpContext>("HelpContext", TypeInfo_Integer).Default(0);
+  b.Prop<&TCustomAction::HelpKeyword, &TCustomAction::SetHelpKeyword>("HelpKeyword", TypeInfo_String);
+  b.Prop<&TCustomAction::HelpType, &TCustomAction::SetHelpType>("HelpType", TypeInfo_THelpType).Default(htKeyword);
   b.Prop<&TCustomAction::GetHint, &TCustomAction::SetHint>("Hint", TypeInfo_String);
   b.Prop<&TCustomAction::GetImageIndex, &TCustomAction::SetImageIndex>("ImageIndex", TypeInfo_TImageIndex).Default(-1);
   b.Prop<&TCustomAction::GetShortCut, &TCustomAction::SetShortCut>("ShortCut", TypeInfo_TShortCut).Default(0);
+  b.Prop<&TCustomAction::SecondaryShortCuts, &TCustomAction::SetSecondaryShortCuts>("SecondaryShortCuts", ClassTypeInfo<TShortCutList>).StoredBy<&TCustomAction::IsSecondaryShortCutsStored>();
   b.Prop<&TCustomAction::GetVisible, &TCustomAction::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
   b.Prop<&TBasicAction::OnExecute, &TBasicAction::OnExecute>("OnExecute", TypeInfo_TNotifyEvent);
+  b.Prop<&TCustomAction::OnHint, &TCustomAction::OnHint>("OnHint", TypeInfo_THintEvent);
   b.Prop<&TBasicAction::OnUpdate, &TBasicAction::OnUpdate>("OnUpdate", TypeInfo_TNotifyEvent);
-  (void)&IsCaptionStored;
 }
 IMPLEMENT_CLASS(TCustomActionList) {}
 IMPLEMENT_CLASS(TActionList) {
@@ -130,8 +131,7 @@ bool TCustomActionList::IsShortCut(Word key, TShiftState shift) {
   for (TContainedAction* a : std::vector<TContainedAction*>(FActions)) {
     auto* c = dynamic_cast<TCustomAction*>(a);
     if (!c) continue;
-    bool match = c->GetShortCut() == sc ||
-                 std::find(c->SecondaryShortCuts.begin(), c->SecondaryShortCuts.end(), sc) != c->SecondaryShortCuts.end();
+    bool match = c->GetShortCut() == sc || c->SecondaryShortCuts()->IndexOfShortCut(sc) >= 0;
     if (!match) continue;
     c->Update();
     if (c->GetEnabled()) {

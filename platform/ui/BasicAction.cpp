@@ -8,6 +8,9 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 
+DEFINE_TYPEINFO(TypeInfo_THintEvent, MakeMethodType("THintEvent", {{pfVar, "HintStr", "string"}, {pfVar, "CanShow", "Boolean"}}))
+
+IMPLEMENT_CLASS(TShortCutList) {}
 IMPLEMENT_CLASS(TBasicActionLink) {}
 IMPLEMENT_CLASS(TBasicAction) {
   b.Prop<&TBasicAction::OnExecute, &TBasicAction::OnExecute>("OnExecute", TypeInfo_TNotifyEvent);
@@ -147,7 +150,34 @@ bool TContainedAction::Update() {
 }
 
 // ---- TCustomAction -------------------------------------------------------------------------------------
-TCustomAction::TCustomAction(TComponent* owner) : TContainedAction(owner) {}
+TCustomAction::TCustomAction(TComponent* owner)
+    : TContainedAction(owner), FSecondaryShortCuts(std::make_unique<TShortCutList>()) {}
+
+TCustomAction::~TCustomAction() = default;
+
+void TCustomAction::SetHelpKeyword(const String& v) {
+  if (FHelpKeyword == v) return;
+  FHelpKeyword = v;
+  Change();
+}
+
+void TCustomAction::SetHelpType(THelpType v) {
+  if (FHelpType == v) return;
+  FHelpType = v;
+  Change();
+}
+
+bool TCustomAction::DoHint(String& hintStr) {
+  bool canShow = true;
+  OnHint(hintStr, canShow);
+  return canShow;
+}
+
+Integer TShortCutList::IndexOfShortCut(TShortCut shortCut) const {
+  for (Integer i = 0; i < Count(); ++i)
+    if (ShortCuts(i) == shortCut) return i;
+  return -1;
+}
 
 bool TCustomAction::Execute() {
   // The state is brought up to date first (a shortcut or a click may come

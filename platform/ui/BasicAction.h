@@ -3,13 +3,31 @@
 // are in ActnList.h.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
+#include "platform/rtl/Strings.h"
 #include "platform/ui/UITypes.h"
 
 class TBasicAction;
+
+enum THelpType { htKeyword, htContext };
+
+// Shortcut texts ("Ctrl+W"), as actions list their secondary shortcuts;
+// streamed as strings.
+class TShortCutList : public TStringList {
+  DECLARE_CLASS(TShortCutList, TStringList)
+ public:
+  TShortCut ShortCuts(Integer index) const { return TextToShortCut(Get(index)); }
+  Integer IndexOfShortCut(TShortCut shortCut) const;
+};
+
+// Hint text about to be shown for an action: the handler may change it or
+// refuse it.
+using THintEvent = TEvent<String&, bool&>;
+PTypeInfo TypeInfo_THintEvent();
 
 // A client's view of its action: the action calls the Set... operations
 // when its properties change; the client copies what it links.
@@ -113,6 +131,7 @@ class TCustomAction : public TContainedAction {
   DECLARE_CLASS(TCustomAction, TContainedAction)
  public:
   explicit TCustomAction(TComponent* owner);
+  ~TCustomAction() override;
   bool Execute() override;
 
   const String& GetCaption() const { return FCaption; }
@@ -137,9 +156,18 @@ class TCustomAction : public TContainedAction {
   void SetGroupIndex(Integer v);
   bool DisableIfNoHandler() const { return FDisableIfNoHandler; }
   void SetDisableIfNoHandler(bool v) { FDisableIfNoHandler = v; }
+  const String& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const String& v);
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType v);
   // Other shortcuts that also trigger the action.
-  std::vector<TShortCut> SecondaryShortCuts;
+  TShortCutList* SecondaryShortCuts() const { return FSecondaryShortCuts.get(); }
+  void SetSecondaryShortCuts(TShortCutList* v) { FSecondaryShortCuts->Assign(v); }
+  bool IsSecondaryShortCutsStored() const { return FSecondaryShortCuts->Count() > 0; }
   bool HandleShortCut();
+  // Asks OnHint about a hint being shown; false when it is refused.
+  virtual bool DoHint(String& hintStr);
+  THintEvent OnHint;
 
  protected:
   String FCaption;
@@ -154,4 +182,7 @@ class TCustomAction : public TContainedAction {
   Integer FGroupIndex = 0;
   bool FDisableIfNoHandler = true;
   bool FChecking = false;
+  String FHelpKeyword;
+  THelpType FHelpType = htKeyword;
+  std::unique_ptr<TShortCutList> FSecondaryShortCuts;
 };

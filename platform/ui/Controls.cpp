@@ -27,6 +27,7 @@ DEFINE_TYPEINFO(TypeInfo_TCaption, MakeStringType(tkLString, "TCaption"))
 DEFINE_TYPEINFO(TypeInfo_TTabOrder, MakeOrdinalType(tkInteger, "TTabOrder", otSWord, -1, 32767))
 DEFINE_TYPEINFO(TypeInfo_TConstraintSize, MakeOrdinalType(tkInteger, "TConstraintSize", otSLong, 0, INT32_MAX))
 DEFINE_TYPEINFO(TypeInfo_TImageIndex, MakeOrdinalType(tkInteger, "TImageIndex", otSLong, INT32_MIN, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TMarginSize, MakeOrdinalType(tkInteger, "TMarginSize", otSLong, 0, INT32_MAX))
 DEFINE_TYPEINFO(TypeInfo_TModalResult, MakeOrdinalType(tkInteger, "TModalResult", otSLong, INT32_MIN, INT32_MAX))
 
 namespace {
@@ -43,6 +44,11 @@ DEFINE_TYPEINFO(TypeInfo_TEndDragEvent, MakeMethodType("TEndDragEvent", {kSender
 DEFINE_TYPEINFO(TypeInfo_TContextPopupEvent, MakeMethodType("TContextPopupEvent", {kSender, {0, "MousePos", "TPoint"}, {pfVar, "Handled", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TCanResizeEvent, MakeMethodType("TCanResizeEvent", {kSender, {pfVar, "NewWidth", "Integer"}, {pfVar, "NewHeight", "Integer"}, {pfVar, "Resize", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TConstrainedResizeEvent, MakeMethodType("TConstrainedResizeEvent", {kSender, {pfVar, "MinWidth", "Integer"}, {pfVar, "MinHeight", "Integer"}, {pfVar, "MaxWidth", "Integer"}, {pfVar, "MaxHeight", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TDockDropEvent, MakeMethodType("TDockDropEvent", {kSender, {0, "Source", "TDragDockObject"}, {0, "X", "Integer"}, {0, "Y", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TDockOverEvent, MakeMethodType("TDockOverEvent", {kSender, {0, "Source", "TDragDockObject"}, {0, "X", "Integer"}, {0, "Y", "Integer"}, {0, "State", "TDragState"}, {pfVar, "Accept", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TStartDockEvent, MakeMethodType("TStartDockEvent", {kSender, {pfVar, "DragObject", "TDragDockObject"}}))
+DEFINE_TYPEINFO(TypeInfo_TUnDockEvent, MakeMethodType("TUnDockEvent", {kSender, {0, "Client", "TControl"}, {0, "NewTarget", "TWinControl"}, {pfVar, "Allow", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TGetSiteInfoEvent, MakeMethodType("TGetSiteInfoEvent", {kSender, {0, "DockClient", "TControl"}, {pfVar, "InfluenceRect", "TRect"}, {0, "MousePos", "TPoint"}, {pfVar, "CanDock", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TMouseWheelEvent, MakeMethodType("TMouseWheelEvent", {kSender, {0, "Shift", "TShiftState"}, {0, "WheelDelta", "Integer"}, {0, "MousePos", "TPoint"}, {pfVar, "Handled", "Boolean"}}))
 
 IMPLEMENT_CLASS(TSizeConstraints) {
@@ -51,6 +57,14 @@ IMPLEMENT_CLASS(TSizeConstraints) {
   b.Prop<&TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight>("MinHeight", TypeInfo_TConstraintSize).Default(0);
   b.Prop<&TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth>("MinWidth", TypeInfo_TConstraintSize).Default(0);
 }
+IMPLEMENT_CLASS(TMargins) {
+  b.Prop<&TMargins::Left, &TMargins::SetLeft>("Left", TypeInfo_TMarginSize).StoredBy<&TMargins::IsLeftStored>();
+  b.Prop<&TMargins::Top, &TMargins::SetTop>("Top", TypeInfo_TMarginSize).StoredBy<&TMargins::IsTopStored>();
+  b.Prop<&TMargins::Right, &TMargins::SetRight>("Right", TypeInfo_TMarginSize).StoredBy<&TMargins::IsRightStored>();
+  b.Prop<&TMargins::Bottom, &TMargins::SetBottom>("Bottom", TypeInfo_TMarginSize).StoredBy<&TMargins::IsBottomStored>();
+}
+IMPLEMENT_CLASS(TPadding) {}
+IMPLEMENT_CLASS(TDragDockObject) {}
 IMPLEMENT_CLASS(TDragObject) {}
 IMPLEMENT_CLASS(TBaseDragControlObject) {}
 IMPLEMENT_CLASS(TDragControlObject) {}
@@ -58,17 +72,20 @@ IMPLEMENT_CLASS(TDragControlObjectEx) {}
 IMPLEMENT_CLASS(TControlActionLink) {}
 IMPLEMENT_CLASS(TControlCanvas) {}
 
-// TControl publishes what every control streams: its bounds, cursor and help.
+// TControl publishes what every control streams: its bounds, cursor, help
+// and margins.
 IMPLEMENT_CLASS(TControl) {
+  b.Prop<&TControl::AlignWithMargins, &TControl::SetAlignWithMargins>("AlignWithMargins", TypeInfo_Boolean).Default(false);
   b.Prop<&TControl::Left, &TControl::SetLeft>("Left", TypeInfo_Integer);
   b.Prop<&TControl::Top, &TControl::SetTop>("Top", TypeInfo_Integer);
   b.Prop<&TControl::Width, &TControl::SetWidth>("Width", TypeInfo_Integer);
   b.Prop<&TControl::Height, &TControl::SetHeight>("Height", TypeInfo_Integer);
   b.Prop<&TControl::Cursor, &TControl::SetCursor>("Cursor", TypeInfo_TCursor).Default(crDefault);
-  b.Prop<&TControl::Hint, &TControl::SetHint>("Hint", TypeInfo_String);
+  b.Prop<&TControl::Hint, &TControl::SetHint>("Hint", TypeInfo_String).StoredBy<&TControl::IsHintStored>();
   b.Prop<&TControl::HelpType, &TControl::SetHelpType>("HelpType", TypeInfo_THelpType).Default(htContext);
-  b.Prop<&TControl::HelpKeyword, &TControl::SetHelpKeyword>("HelpKeyword", TypeInfo_String);
-  b.Prop<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext", TypeInfo_Integer).Default(0);
+  b.Prop<&TControl::HelpKeyword, &TControl::SetHelpKeyword>("HelpKeyword", TypeInfo_String).StoredBy<&TControl::IsHelpContextStored>();
+  b.Prop<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext", TypeInfo_Integer).StoredBy<&TControl::IsHelpContextStored>().Default(0);
+  b.Prop<&TControl::Margins, &TControl::SetMargins>("Margins", ClassTypeInfo<TMargins>);
 }
 IMPLEMENT_CLASS(TWinControl) {}
 IMPLEMENT_CLASS(TGraphicControl) {}
@@ -157,6 +174,31 @@ void TSizeConstraints::Changed() {
   OnChange(this);
 }
 
+// ---- TMargins ------------------------------------------------------------------------------------
+TMargins::TMargins(TControl* control, Integer defaultValue)
+    : FControl(control), FDefault(defaultValue), FLeft(defaultValue), FTop(defaultValue), FRight(defaultValue),
+      FBottom(defaultValue) {}
+
+void TMargins::Assign(TPersistent* source) {
+  if (auto* s = dynamic_cast<TMargins*>(source)) {
+    SetMargins(s->FLeft, s->FTop, s->FRight, s->FBottom);
+    return;
+  }
+  inherited::Assign(source);
+}
+
+TPersistent* TMargins::GetOwner() const { return FControl; }
+
+void TMargins::SetMargins(TMarginSize left, TMarginSize top, TMarginSize right, TMarginSize bottom) {
+  if (left == FLeft && top == FTop && right == FRight && bottom == FBottom) return;
+  FLeft = left;
+  FTop = top;
+  FRight = right;
+  FBottom = bottom;
+  if (OnChangeProc) OnChangeProc();
+  OnChange(this);
+}
+
 // ---- Drag objects -------------------------------------------------------------------------------
 void TDragObject::HideDragImage() {
   if (TDragImageList* il = GetDragImages()) TDragManager::HideImage(il);
@@ -194,6 +236,11 @@ bool TControlActionLink::IsVisibleLinked() const {
 bool TControlActionLink::IsOnExecuteLinked() const {
   return FAction && FControl->OnClick.Method() == FAction->OnExecute.Method();
 }
+bool TControlActionLink::IsHelpContextLinked() const {
+  auto* a = dynamic_cast<TCustomAction*>(FAction);
+  return a && FControl->HelpContext() == a->GetHelpContext() && FControl->HelpKeyword() == a->HelpKeyword() &&
+         FControl->HelpType() == a->HelpType();
+}
 void TControlActionLink::SetCaption(const String& v) {
   if (IsCaptionLinked()) FControl->SetCaption(v);
 }
@@ -219,6 +266,10 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
   FFont = std::make_unique<TFont>();
   FFont->OnChangeProc = [this] { FontChanged(); };
   FConstraints = std::make_unique<TSizeConstraints>(this);
+  FMargins = std::make_unique<TMargins>(this);
+  FMargins->OnChangeProc = [this] {
+    if (FAlignWithMargins && FParent && FAlign != alNone) RequestAlign();
+  };
   FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FWidth = 0;
   FHeight = 0;
@@ -234,6 +285,19 @@ TControl::~TControl() {
   if (FActionLink) FActionLink->SetAction(nullptr);
   FActionLink.reset();
 }
+
+void TControl::SetAlignWithMargins(bool v) {
+  if (v == FAlignWithMargins) return;
+  FAlignWithMargins = v;
+  if (FParent && FAlign != alNone) RequestAlign();
+}
+
+bool TControl::IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
+bool TControl::IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
+bool TControl::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
+bool TControl::IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
+bool TControl::IsHelpContextStored() const { return !FActionLink || !FActionLink->IsHelpContextLinked(); }
+bool TControl::IsOnClickStored() const { return !FActionLink || !FActionLink->IsOnExecuteLinked(); }
 
 void TControl::SetParent(TWinControl* value) {
   if (FParent == value) return;
@@ -1052,6 +1116,8 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
   FBrush = std::make_unique<TBrush>();
   FBrush->SetColor(FColor);
   FControlStyle.Include(csOpaque);
+  FPadding = std::make_unique<TPadding>(this);
+  FPadding->OnChangeProc = [this] { Realign(); };
 }
 
 TWinControl::~TWinControl() {
@@ -1356,6 +1422,9 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::DestroyWnd() {
+  // The window's last message while its handle is still valid (designer
+  // hooks watching a window see it go).
+  Perform(WM_DESTROY, 0, 0);
   // Keeps the text of native windows in the object.
   String text;
   if (FWindow && ws::GetText(FWindow, text)) FText = text;
@@ -1573,7 +1642,12 @@ void TWinControl::SetBorderWidth(Integer v) {
   Invalidate();
 }
 
-void TWinControl::AdjustClientRect(TRect& rect) {}
+void TWinControl::AdjustClientRect(TRect& rect) {
+  rect.Left += FPadding->Left();
+  rect.Top += FPadding->Top();
+  rect.Right -= FPadding->Right();
+  rect.Bottom -= FPadding->Bottom();
+}
 
 void TWinControl::AlignControl(TControl* aControl) {
   if (IsDestroying()) return;
@@ -1665,36 +1739,44 @@ void TWinControl::AlignControls(TControl* aControl, TRect& rect) {
     }
     for (TControl* c : list) {
       Integer l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
+      // A control aligned with margins takes its margins' room too.
+      Integer ml = 0, mt = 0, mr = 0, mb = 0;
+      if (c->FAlignWithMargins) {
+        ml = c->FMargins->Left();
+        mt = c->FMargins->Top();
+        mr = c->FMargins->Right();
+        mb = c->FMargins->Bottom();
+      }
       switch (a) {
         case alTop:
-          l = rect.Left;
-          t = rect.Top;
-          w = rect.Width();
-          rect.Top += h;
+          l = rect.Left + ml;
+          t = rect.Top + mt;
+          w = rect.Width() - ml - mr;
+          rect.Top += h + mt + mb;
           break;
         case alBottom:
-          l = rect.Left;
-          t = rect.Bottom - h;
-          w = rect.Width();
-          rect.Bottom -= h;
+          l = rect.Left + ml;
+          t = rect.Bottom - h - mb;
+          w = rect.Width() - ml - mr;
+          rect.Bottom -= h + mt + mb;
           break;
         case alLeft:
-          l = rect.Left;
-          t = rect.Top;
-          h = rect.Height();
-          rect.Left += w;
+          l = rect.Left + ml;
+          t = rect.Top + mt;
+          h = rect.Height() - mt - mb;
+          rect.Left += w + ml + mr;
           break;
         case alRight:
-          l = rect.Right - w;
-          t = rect.Top;
-          h = rect.Height();
-          rect.Right -= w;
+          l = rect.Right - w - mr;
+          t = rect.Top + mt;
+          h = rect.Height() - mt - mb;
+          rect.Right -= w + ml + mr;
           break;
         case alClient:
-          l = rect.Left;
-          t = rect.Top;
-          w = rect.Width();
-          h = rect.Height();
+          l = rect.Left + ml;
+          t = rect.Top + mt;
+          w = rect.Width() - ml - mr;
+          h = rect.Height() - mt - mb;
           break;
         case alCustom: CustomAlignPosition(c, l, t, w, h, rect); break;
         default: break;
@@ -1921,6 +2003,10 @@ void TWinControl::CNKeyDown(TMessage& m) {
   TShiftState shift = KeyDataToShiftState(m.LParam);
   TCustomForm* form = GetParentForm(this);
   if (form && form->IsShortCut(key, shift)) {
+    m.Result = 1;
+    return;
+  }
+  if (Application->IsShortCut(m)) {
     m.Result = 1;
     return;
   }

@@ -13,6 +13,7 @@
 #include "platform/ui/BasicAction.h"
 #include "platform/ui/Graphics.h"
 
+class TControl;
 class TWinControl;
 class TCustomForm;
 class TPopupMenu;
@@ -54,7 +55,6 @@ enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 PTypeInfo TypeInfo_TBiDiMode();
-enum THelpType { htKeyword, htContext };
 // Border styles of forms; controls use the bsNone..bsSingle part.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
@@ -89,6 +89,17 @@ using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
 using TCanResizeEvent = TEvent<TObject*, Integer&, Integer&, bool&>;
 using TConstrainedResizeEvent = TEvent<TObject*, Integer&, Integer&, Integer&, Integer&>;
 using TMouseWheelEvent = TEvent<TObject*, TShiftState, Integer, TPoint, bool&>;
+class TDragDockObject;
+using TDockDropEvent = TEvent<TObject*, TDragDockObject*, Integer, Integer>;
+using TDockOverEvent = TEvent<TObject*, TDragDockObject*, Integer, Integer, TDragState, bool&>;
+using TStartDockEvent = TEvent<TObject*, TDragDockObject*&>;
+using TUnDockEvent = TEvent<TObject*, TControl*, TWinControl*, bool&>;
+using TGetSiteInfoEvent = TEvent<TObject*, TControl*, TRect&, TPoint, bool&>;
+PTypeInfo TypeInfo_TDockDropEvent();
+PTypeInfo TypeInfo_TDockOverEvent();
+PTypeInfo TypeInfo_TStartDockEvent();
+PTypeInfo TypeInfo_TUnDockEvent();
+PTypeInfo TypeInfo_TGetSiteInfoEvent();
 PTypeInfo TypeInfo_TMouseEvent();
 PTypeInfo TypeInfo_TMouseMoveEvent();
 PTypeInfo TypeInfo_TKeyEvent();
@@ -140,6 +151,49 @@ class TSizeConstraints : public TPersistent {
   void Changed();
   TControl* FControl;
   TConstraintSize FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
+};
+
+// ---- Margins ---------------------------------------------------------------------------------
+using TMarginSize = Integer;
+PTypeInfo TypeInfo_TMarginSize();
+
+// The space kept around a control aligned with AlignWithMargins (3 pixels
+// each by default).
+class TMargins : public TPersistent {
+  DECLARE_CLASS(TMargins, TPersistent)
+ public:
+  explicit TMargins(TControl* control, Integer defaultValue = 3);
+  void Assign(TPersistent* source) override;
+  TPersistent* GetOwner() const override;
+  TMarginSize Left() const { return FLeft; }
+  TMarginSize Top() const { return FTop; }
+  TMarginSize Right() const { return FRight; }
+  TMarginSize Bottom() const { return FBottom; }
+  void SetLeft(TMarginSize v) { SetMargins(v, FTop, FRight, FBottom); }
+  void SetTop(TMarginSize v) { SetMargins(FLeft, v, FRight, FBottom); }
+  void SetRight(TMarginSize v) { SetMargins(FLeft, FTop, v, FBottom); }
+  void SetBottom(TMarginSize v) { SetMargins(FLeft, FTop, FRight, v); }
+  void SetMargins(TMarginSize left, TMarginSize top, TMarginSize right, TMarginSize bottom);
+  bool IsLeftStored() const { return FLeft != FDefault; }
+  bool IsTopStored() const { return FTop != FDefault; }
+  bool IsRightStored() const { return FRight != FDefault; }
+  bool IsBottomStored() const { return FBottom != FDefault; }
+  TNotifyEvent OnChange;
+  // The owning control's reaction to a change.
+  std::function<void()> OnChangeProc;
+
+ private:
+  TControl* FControl;
+  Integer FDefault;
+  TMarginSize FLeft, FTop, FRight, FBottom;
+};
+
+// The space a windowed control keeps inside its client area for aligned
+// children (0 by default).
+class TPadding : public TMargins {
+  DECLARE_CLASS(TPadding, TMargins)
+ public:
+  explicit TPadding(TControl* control) : TMargins(control, 0) {}
 };
 
 // ---- Drag and drop -----------------------------------------------------------------------
@@ -204,6 +258,27 @@ class TDragControlObjectEx : public TDragControlObject {
   bool AutoFree() const override { return true; }
 };
 
+// Dragging a control to dock it (the object docking events receive).
+class TDragDockObject : public TBaseDragControlObject {
+  DECLARE_CLASS(TDragDockObject, TBaseDragControlObject)
+ public:
+  using TBaseDragControlObject::TBaseDragControlObject;
+  TRect DockRect() const { return FDockRect; }
+  void SetDockRect(const TRect& r) { FDockRect = r; }
+  TAlign DropAlign() const { return FDropAlign; }
+  void SetDropAlign(TAlign a) { FDropAlign = a; }
+  TControl* DropOnControl() const { return FDropOnControl; }
+  void SetDropOnControl(TControl* c) { FDropOnControl = c; }
+  bool Floating() const { return FFloating; }
+  void SetFloating(bool v) { FFloating = v; }
+
+ private:
+  TRect FDockRect;
+  TAlign FDropAlign = alNone;
+  TControl* FDropOnControl = nullptr;
+  bool FFloating = false;
+};
+
 struct TDragRec {
   TPoint Pos;
   TDragObject* Source = nullptr;
@@ -257,6 +332,11 @@ class TControl : public TComponent, public IActionTarget {
   void SetAnchors(TAnchors v);
   TSizeConstraints* Constraints() const { return FConstraints.get(); }
   void SetConstraints(TSizeConstraints* v) { FConstraints->Assign(v); }
+  // Aligned controls keep Margins around them when AlignWithMargins is on.
+  bool AlignWithMargins() const { return FAlignWithMargins; }
+  void SetAlignWithMargins(bool v);
+  TMargins* Margins() const { return FMargins.get(); }
+  void SetMargins(TMargins* v) { FMargins->Assign(v); }
   bool AutoSize() const { return FAutoSize; }
   virtual void SetAutoSize(bool v);
 
@@ -315,6 +395,15 @@ class TControl : public TComponent, public IActionTarget {
   bool IsColorStored() const { return !FParentColor; }
   bool IsShowHintStored() const { return !FParentShowHint; }
   bool IsBiDiModeStored() const { return !FParentBiDiMode; }
+  // Properties an action provides are stored only when they are not the
+  // action's.
+  bool IsCaptionStored() const;
+  bool IsEnabledStored() const;
+  bool IsHintStored() const;
+  bool IsVisibleStored() const;
+  bool IsHelpContextStored() const;
+  bool IsOnClickStored() const;
+  TControlActionLink* ActionLink() const { return FActionLink.get(); }
   // Anchors are stored when they are not those the alignment implies.
   bool IsAnchorsStored() const;
 
@@ -400,6 +489,8 @@ class TControl : public TComponent, public IActionTarget {
   TStartDragEvent OnStartDrag;
   TEndDragEvent OnEndDrag;
   TContextPopupEvent OnContextPopup;
+  TEndDragEvent OnEndDock;
+  TStartDockEvent OnStartDock;
 
  protected:
   friend class TWinControl;
@@ -494,6 +585,8 @@ class TControl : public TComponent, public IActionTarget {
   TControlState FControlState;
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TSizeConstraints> FConstraints;
+  std::unique_ptr<TMargins> FMargins;
+  bool FAlignWithMargins = false;
   TComponent* FPopupMenu = nullptr;
   std::unique_ptr<TControlActionLink> FActionLink;
 };
@@ -516,12 +609,14 @@ class TControlActionLink : public TBasicActionLink {
   void SetOnExecute(const TNotifyEvent& v) override;
   void Change() override;
 
- protected:
   bool IsCaptionLinked() const;
   bool IsEnabledLinked() const;
   bool IsHintLinked() const;
   bool IsVisibleLinked() const;
   bool IsOnExecuteLinked() const;
+  bool IsHelpContextLinked() const;
+
+ protected:
   TControl* FControl;
 };
 
@@ -644,6 +739,13 @@ class TWinControl : public TControl {
   TKeyEvent OnKeyUp;
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TDockDropEvent OnDockDrop;
+  TDockOverEvent OnDockOver;
+  TGetSiteInfoEvent OnGetSiteInfo;
+  TUnDockEvent OnUnDock;
+  // The padding inside the client area aligned children keep (0 by default).
+  TPadding* Padding() const { return FPadding.get(); }
+  void SetPadding(TPadding* v) { FPadding->Assign(v); }
 
  protected:
   friend class TControl;
@@ -729,6 +831,7 @@ class TWinControl : public TControl {
   Integer FBorderWidth = 0;
   TPoint FDesignSize;
   std::unique_ptr<TBrush> FBrush;
+  std::unique_ptr<TPadding> FPadding;
 };
 
 // ---- TGraphicControl and TCustomControl -------------------------------------------------------

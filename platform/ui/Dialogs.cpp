@@ -13,19 +13,51 @@ DEFINE_TYPEINFO(TypeInfo_TOpenOptions, MakeSetType("TOpenOptions", TypeInfo_TOpe
 DEFINE_TYPEINFO(TypeInfo_TFindOption, MakeEnumType("TFindOption", {"frDown", "frFindNext", "frHideMatchCase", "frHideWholeWord", "frHideUpDown", "frMatchCase", "frDisableMatchCase", "frDisableUpDown", "frDisableWholeWord", "frReplace", "frReplaceAll", "frWholeWord", "frShowHelp"}))
 DEFINE_TYPEINFO(TypeInfo_TFindOptions, MakeSetType("TFindOptions", TypeInfo_TFindOption))
 
-IMPLEMENT_CLASS(TCommonDialog) {}
+DEFINE_TYPEINFO(TypeInfo_TOpenOptionEx, MakeEnumType("TOpenOptionEx", {"ofExNoPlacesBar"}))
+DEFINE_TYPEINFO(TypeInfo_TOpenOptionsEx, MakeSetType("TOpenOptionsEx", TypeInfo_TOpenOptionEx))
+DEFINE_TYPEINFO(TypeInfo_TColorDialogOption, MakeEnumType("TColorDialogOption", {"cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor"}))
+DEFINE_TYPEINFO(TypeInfo_TColorDialogOptions, MakeSetType("TColorDialogOptions", TypeInfo_TColorDialogOption))
+DEFINE_TYPEINFO(TypeInfo_TFontDialogDevice, MakeEnumType("TFontDialogDevice", {"fdScreen", "fdPrinter", "fdBoth"}))
+DEFINE_TYPEINFO(TypeInfo_TFontDialogOption, MakeEnumType("TFontDialogOption", {"fdAnsiOnly", "fdTrueTypeOnly", "fdEffects", "fdFixedPitchOnly", "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel", "fdNoStyleSel", "fdNoVectorFonts", "fdShowHelp", "fdWysiwyg", "fdLimitSize", "fdScalableOnly", "fdApplyButton"}))
+DEFINE_TYPEINFO(TypeInfo_TFontDialogOptions, MakeSetType("TFontDialogOptions", TypeInfo_TFontDialogOption))
+DEFINE_TYPEINFO(TypeInfo_TPrintRange, MakeEnumType("TPrintRange", {"prAllPages", "prSelection", "prPageNums"}))
+DEFINE_TYPEINFO(TypeInfo_TPrintDialogOption, MakeEnumType("TPrintDialogOption", {"poPrintToFile", "poPageNums", "poSelection", "poWarning", "poHelp", "poDisablePrintToFile"}))
+DEFINE_TYPEINFO(TypeInfo_TPrintDialogOptions, MakeSetType("TPrintDialogOptions", TypeInfo_TPrintDialogOption))
+
+IMPLEMENT_CLASS(TCommonDialog) {
+  b.Prop<&TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D>("Ctl3D", TypeInfo_Boolean).StoredBy<&TCommonDialog::IsCtl3DStored>().Default(true);
+  b.Prop<&TCommonDialog::HelpContext, &TCommonDialog::SetHelpContext>("HelpContext", TypeInfo_Integer).Default(0);
+  b.Prop<&TCommonDialog::OnClose, &TCommonDialog::OnClose>("OnClose", TypeInfo_TNotifyEvent);
+  b.Prop<&TCommonDialog::OnShow, &TCommonDialog::OnShow>("OnShow", TypeInfo_TNotifyEvent);
+}
 IMPLEMENT_CLASS(TOpenDialog) {
   b.Prop<&TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt>("DefaultExt", TypeInfo_String);
   b.Prop<&TOpenDialog::FileName, &TOpenDialog::SetFileName>("FileName", TypeInfo_String);
   b.Prop<&TOpenDialog::Filter, &TOpenDialog::SetFilter>("Filter", TypeInfo_String);
   b.Prop<&TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex>("FilterIndex", TypeInfo_Integer).Default(1);
+  b.Prop<&TOpenDialog::HistoryList, &TOpenDialog::SetHistoryList>("HistoryList", ClassTypeInfo<TStrings>);
   b.Prop<&TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir>("InitialDir", TypeInfo_String);
   b.Prop<&TOpenDialog::Options, &TOpenDialog::SetOptions>("Options", TypeInfo_TOpenOptions).Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+  b.Prop<&TOpenDialog::OptionsEx, &TOpenDialog::SetOptionsEx>("OptionsEx", TypeInfo_TOpenOptionsEx).Default(TOpenOptionsEx{});
   b.Prop<&TOpenDialog::Title, &TOpenDialog::SetTitle>("Title", TypeInfo_String);
 }
 IMPLEMENT_CLASS(TSaveDialog) {}
-IMPLEMENT_CLASS(TColorDialog) { b.Prop<&TColorDialog::Color, &TColorDialog::SetColor>("Color", TypeInfo_TColor).Default(clBlack); }
-IMPLEMENT_CLASS(TFontDialog) { b.Prop<&TFontDialog::Font, &TFontDialog::SetFont>("Font", ClassTypeInfo<TFont>); }
+// The colour dialog's Ctl3D defaults to off, so files of older platform
+// versions wrote it.
+IMPLEMENT_CLASS(TColorDialog) {
+  b.Prop<&TColorDialog::Color, &TColorDialog::SetColor>("Color", TypeInfo_TColor).Default(clBlack);
+  b.Prop<&TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D>("Ctl3D", TypeInfo_Boolean).StoredBy<&TCommonDialog::IsCtl3DStored>().Default(false);
+  b.Prop<&TColorDialog::CustomColors, &TColorDialog::SetCustomColors>("CustomColors", ClassTypeInfo<TStrings>);
+  b.Prop<&TColorDialog::Options, &TColorDialog::SetOptions>("Options", TypeInfo_TColorDialogOptions).Default(TColorDialogOptions{});
+}
+IMPLEMENT_CLASS(TFontDialog) {
+  b.Prop<&TFontDialog::Font, &TFontDialog::SetFont>("Font", ClassTypeInfo<TFont>);
+  b.Prop<&TFontDialog::Device, &TFontDialog::SetDevice>("Device", TypeInfo_TFontDialogDevice).Default(fdScreen);
+  b.Prop<&TFontDialog::MinFontSize, &TFontDialog::SetMinFontSize>("MinFontSize", TypeInfo_Integer);
+  b.Prop<&TFontDialog::MaxFontSize, &TFontDialog::SetMaxFontSize>("MaxFontSize", TypeInfo_Integer);
+  b.Prop<&TFontDialog::Options, &TFontDialog::SetOptions>("Options", TypeInfo_TFontDialogOptions).Default(TFontDialogOptions{fdEffects});
+  b.Prop<&TFontDialog::OnApply, &TFontDialog::OnApply>("OnApply", TypeInfo_TNotifyEvent);
+}
 IMPLEMENT_CLASS(TFindDialog) {
   b.Prop<&TFindDialog::FindText, &TFindDialog::SetFindText>("FindText", TypeInfo_String);
   b.Prop<&TFindDialog::Options, &TFindDialog::SetOptions>("Options", TypeInfo_TFindOptions).Default(TFindOptions{frDown});
@@ -35,7 +67,17 @@ IMPLEMENT_CLASS(TReplaceDialog) {
   b.Prop<&TReplaceDialog::ReplaceText, &TReplaceDialog::SetReplaceText>("ReplaceText", TypeInfo_String);
   b.Prop<&TReplaceDialog::OnReplace, &TReplaceDialog::OnReplace>("OnReplace", TypeInfo_TNotifyEvent);
 }
-IMPLEMENT_CLASS(TPrintDialog) {}
+IMPLEMENT_CLASS(TPrintDialog) {
+  b.Prop<&TPrintDialog::Collate, &TPrintDialog::SetCollate>("Collate", TypeInfo_Boolean).Default(false);
+  b.Prop<&TPrintDialog::Copies, &TPrintDialog::SetCopies>("Copies", TypeInfo_Integer).Default(0);
+  b.Prop<&TPrintDialog::FromPage, &TPrintDialog::SetFromPage>("FromPage", TypeInfo_Integer).Default(0);
+  b.Prop<&TPrintDialog::MinPage, &TPrintDialog::SetMinPage>("MinPage", TypeInfo_Integer).Default(0);
+  b.Prop<&TPrintDialog::MaxPage, &TPrintDialog::SetMaxPage>("MaxPage", TypeInfo_Integer).Default(0);
+  b.Prop<&TPrintDialog::Options, &TPrintDialog::SetOptions>("Options", TypeInfo_TPrintDialogOptions).Default(TPrintDialogOptions{});
+  b.Prop<&TPrintDialog::PrintToFile, &TPrintDialog::SetPrintToFile>("PrintToFile", TypeInfo_Boolean).Default(false);
+  b.Prop<&TPrintDialog::PrintRange, &TPrintDialog::SetPrintRange>("PrintRange", TypeInfo_TPrintRange).Default(prAllPages);
+  b.Prop<&TPrintDialog::ToPage, &TPrintDialog::SetToPage>("ToPage", TypeInfo_Integer).Default(0);
+}
 IMPLEMENT_CLASS(TPrinterSetupDialog) {}
 
 namespace {
@@ -93,6 +135,17 @@ bool InputQuery(const String& caption, const String& prompt, String& value) {
   }
   if (!Interactive()) throw EModalNotAnswered("No answer queued for the input query '" + prompt + "'");
   return ws::RunInputDialog(caption, prompt, value);
+}
+
+void TCommonDialog::SetCtl3D(bool v) {
+  FCtl3D = v;
+  if (IsLoading()) FCtl3DRead = true;
+}
+
+void TCommonDialog::Loaded() {
+  inherited::Loaded();
+  // A file of a newer version leaves Ctl3D out; keep it out when writing.
+  FCtl3DLeftOut = !FCtl3DRead && FCtl3D;
 }
 
 bool TCommonDialog::Answer(const String& kind, const String& text, TModalAnswer& answer) {
@@ -159,6 +212,8 @@ bool TFindDialog::Execute() {
   if (Answer("FindDialog", FFindText, a)) {
     if (a.Result != mrOk) return false;
     if (!a.Text.empty()) FFindText = a.Text;
+    FOptions.Exclude(frReplace);
+    FOptions.Exclude(frReplaceAll);
     FOptions.Include(frFindNext);
     OnFind(this);
     return true;
@@ -175,6 +230,8 @@ bool TReplaceDialog::Execute() {
     if (a.Result != mrOk && a.Result != mrAll) return false;
     if (!a.Text.empty()) FFindText = a.Text;
     SetReplaceText(a.ReplaceText);
+    FOptions.Exclude(frFindNext);
+    FOptions.Exclude(a.Result == mrAll ? frReplace : frReplaceAll);
     FOptions.Include(a.Result == mrAll ? frReplaceAll : frReplace);
     OnReplace(this);
     return true;
@@ -183,19 +240,66 @@ bool TReplaceDialog::Execute() {
   return true;
 }
 
+// The answer (queued or the user's) lands in the dialog's properties.
 bool TPrintDialog::Execute() {
+  DoShow();
   TModalAnswer a;
-  if (Answer("PrintDialog", "", a)) return a.Result == mrOk;
-  // No printing system is modelled: the dialog tells so.
-  ws::ShowMessageBox("No printer is installed.", "Print", MB_OK | MB_ICONINFORMATION);
-  return false;
+  bool ok;
+  if (Answer("PrintDialog", "", a)) {
+    ok = a.Result == mrOk;
+    if (ok) {
+      if (a.Copies > 0) FCopies = a.Copies;
+      if (a.PrintRange >= 0) FPrintRange = static_cast<TPrintRange>(a.PrintRange);
+      if (FPrintRange == prPageNums) {
+        FFromPage = a.FromPage;
+        FToPage = a.ToPage;
+      }
+      FCollate = a.Collate;
+    }
+  } else {
+    ws::TPrintSettings s;
+    s.Collate = FCollate;
+    s.PrintToFile = FPrintToFile;
+    s.Copies = FCopies > 0 ? FCopies : 1;
+    s.FromPage = FFromPage;
+    s.ToPage = FToPage;
+    s.MinPage = FMinPage;
+    s.MaxPage = FMaxPage;
+    s.PrintRange = FPrintRange;
+    s.Options = FOptions;
+    if (ws::HasPrintSupport()) {
+      ok = ws::RunPrintDialog(s);
+    } else {
+      ws::ShowMessageBox("No printer is installed.", "Print", MB_OK | MB_ICONINFORMATION);
+      ok = false;
+    }
+    if (ok) {
+      FCollate = s.Collate;
+      FPrintToFile = s.PrintToFile;
+      FCopies = s.Copies;
+      FFromPage = s.FromPage;
+      FToPage = s.ToPage;
+      FPrintRange = s.PrintRange;
+    }
+  }
+  DoClose();
+  return ok;
 }
 
 bool TPrinterSetupDialog::Execute() {
+  DoShow();
   TModalAnswer a;
-  if (Answer("PrinterSetupDialog", "", a)) return a.Result == mrOk;
-  ws::ShowMessageBox("No printer is installed.", "Printer setup", MB_OK | MB_ICONINFORMATION);
-  return false;
+  bool ok;
+  if (Answer("PrinterSetupDialog", "", a)) {
+    ok = a.Result == mrOk;
+  } else if (ws::HasPrintSupport()) {
+    ok = ws::RunPrinterSetupDialog();
+  } else {
+    ws::ShowMessageBox("No printer is installed.", "Printer setup", MB_OK | MB_ICONINFORMATION);
+    ok = false;
+  }
+  DoClose();
+  return ok;
 }
 
 void RegisterDialogsClasses() {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/rtl/Strings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ModalSeam.h"
 
@@ -32,15 +33,24 @@ class TCommonDialog : public TComponent {
   Integer HelpContext() const { return FHelpContext; }
   void SetHelpContext(Integer v) { FHelpContext = v; }
   bool Ctl3D() const { return FCtl3D; }
-  void SetCtl3D(bool v) { FCtl3D = v; }
+  void SetCtl3D(bool v);
+  // Files of newer platform versions leave Ctl3D out where older ones
+  // wrote it: a file read without it is written without it.
+  bool IsCtl3DStored() const { return !FCtl3DLeftOut; }
+  void Loaded() override;
   TNotifyEvent OnShow;
   TNotifyEvent OnClose;
 
  protected:
-  // The seam's answer for this dialog, or the real dialog's (Run).
+  // The seam's answer for this dialog, or the real dialog's (Run); OnShow
+  // before, OnClose after (DoShow/DoClose).
   bool Answer(const String& kind, const String& text, TModalAnswer& answer);
+  void DoShow() { OnShow(this); }
+  void DoClose() { OnClose(this); }
   Integer FHelpContext = 0;
   bool FCtl3D = true;
+  bool FCtl3DRead = false;
+  bool FCtl3DLeftOut = false;
 };
 
 enum TOpenOption {
@@ -51,6 +61,9 @@ enum TOpenOption {
 };
 using TOpenOptions = TSet<TOpenOption>;
 PTypeInfo TypeInfo_TOpenOptions();
+enum TOpenOptionEx { ofExNoPlacesBar };
+using TOpenOptionsEx = TSet<TOpenOptionEx>;
+PTypeInfo TypeInfo_TOpenOptionsEx();
 
 class TOpenDialog : public TCommonDialog {
   DECLARE_CLASS(TOpenDialog, TCommonDialog)
@@ -72,6 +85,11 @@ class TOpenDialog : public TCommonDialog {
   void SetOptions(TOpenOptions v) { FOptions = v; }
   const String& Title() const { return FTitle; }
   void SetTitle(const String& v) { FTitle = v; }
+  // Names used before (shown in the name box's drop-down list).
+  TStrings* HistoryList() const { return FHistoryList.get(); }
+  void SetHistoryList(TStrings* v) { FHistoryList->Assign(v); }
+  TOpenOptionsEx OptionsEx() const { return FOptionsEx; }
+  void SetOptionsEx(TOpenOptionsEx v) { FOptionsEx = v; }
 
  protected:
   virtual bool IsSave() const { return false; }
@@ -79,6 +97,8 @@ class TOpenDialog : public TCommonDialog {
   std::vector<String> FFiles;
   Integer FFilterIndex = 1;
   TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
+  TOpenOptionsEx FOptionsEx;
+  std::unique_ptr<TStringList> FHistoryList = std::make_unique<TStringList>();
 };
 
 class TSaveDialog : public TOpenDialog {
@@ -90,6 +110,10 @@ class TSaveDialog : public TOpenDialog {
   bool IsSave() const override { return true; }
 };
 
+enum TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor };
+using TColorDialogOptions = TSet<TColorDialogOption>;
+PTypeInfo TypeInfo_TColorDialogOptions();
+
 class TColorDialog : public TCommonDialog {
   DECLARE_CLASS(TColorDialog, TCommonDialog)
  public:
@@ -97,11 +121,27 @@ class TColorDialog : public TCommonDialog {
   bool Execute() override;
   TColor Color() const { return FColor; }
   void SetColor(TColor v) { FColor = v; }
-  std::vector<String> CustomColors;
+  // "ColorA=808022" ... "ColorP=...": the sixteen custom colour boxes.
+  TStrings* CustomColors() const { return FCustomColors.get(); }
+  void SetCustomColors(TStrings* v) { FCustomColors->Assign(v); }
+  TColorDialogOptions Options() const { return FOptions; }
+  void SetOptions(TColorDialogOptions v) { FOptions = v; }
 
  private:
   TColor FColor = clBlack;
+  TColorDialogOptions FOptions;
+  std::unique_ptr<TStringList> FCustomColors = std::make_unique<TStringList>();
 };
+
+enum TFontDialogDevice { fdScreen, fdPrinter, fdBoth };
+PTypeInfo TypeInfo_TFontDialogDevice();
+enum TFontDialogOption {
+  fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist, fdNoFaceSel, fdNoOEMFonts,
+  fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp, fdWysiwyg, fdLimitSize,
+  fdScalableOnly, fdApplyButton
+};
+using TFontDialogOptions = TSet<TFontDialogOption>;
+PTypeInfo TypeInfo_TFontDialogOptions();
 
 class TFontDialog : public TCommonDialog {
   DECLARE_CLASS(TFontDialog, TCommonDialog)
@@ -110,9 +150,22 @@ class TFontDialog : public TCommonDialog {
   bool Execute() override;
   TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* v) { FFont->Assign(v); }
+  TFontDialogDevice Device() const { return FDevice; }
+  void SetDevice(TFontDialogDevice v) { FDevice = v; }
+  // Point size limits, used with fdLimitSize (0: none).
+  Integer MinFontSize() const { return FMinFontSize; }
+  void SetMinFontSize(Integer v) { FMinFontSize = v; }
+  Integer MaxFontSize() const { return FMaxFontSize; }
+  void SetMaxFontSize(Integer v) { FMaxFontSize = v; }
+  TFontDialogOptions Options() const { return FOptions; }
+  void SetOptions(TFontDialogOptions v) { FOptions = v; }
+  TNotifyEvent OnApply;
 
  private:
   std::unique_ptr<TFont> FFont;
+  TFontDialogDevice FDevice = fdScreen;
+  Integer FMinFontSize = 0, FMaxFontSize = 0;
+  TFontDialogOptions FOptions{fdEffects};
 };
 
 enum TFindOption {
@@ -155,22 +208,39 @@ class TReplaceDialog : public TFindDialog {
 };
 
 enum TPrintRange { prAllPages, prSelection, prPageNums };
+PTypeInfo TypeInfo_TPrintRange();
+enum TPrintDialogOption { poPrintToFile, poPageNums, poSelection, poWarning, poHelp, poDisablePrintToFile };
+using TPrintDialogOptions = TSet<TPrintDialogOption>;
+PTypeInfo TypeInfo_TPrintDialogOptions();
+
 class TPrintDialog : public TCommonDialog {
   DECLARE_CLASS(TPrintDialog, TCommonDialog)
  public:
   explicit TPrintDialog(TComponent* owner) : TCommonDialog(owner) {}
   bool Execute() override;
+  bool Collate() const { return FCollate; }
+  void SetCollate(bool v) { FCollate = v; }
   Integer Copies() const { return FCopies; }
   void SetCopies(Integer v) { FCopies = v; }
   Integer FromPage() const { return FFromPage; }
   void SetFromPage(Integer v) { FFromPage = v; }
   Integer ToPage() const { return FToPage; }
   void SetToPage(Integer v) { FToPage = v; }
+  Integer MinPage() const { return FMinPage; }
+  void SetMinPage(Integer v) { FMinPage = v; }
+  Integer MaxPage() const { return FMaxPage; }
+  void SetMaxPage(Integer v) { FMaxPage = v; }
+  TPrintDialogOptions Options() const { return FOptions; }
+  void SetOptions(TPrintDialogOptions v) { FOptions = v; }
+  bool PrintToFile() const { return FPrintToFile; }
+  void SetPrintToFile(bool v) { FPrintToFile = v; }
   TPrintRange PrintRange() const { return FPrintRange; }
   void SetPrintRange(TPrintRange v) { FPrintRange = v; }
 
  private:
-  Integer FCopies = 1, FFromPage = 0, FToPage = 0;
+  bool FCollate = false, FPrintToFile = false;
+  Integer FCopies = 0, FFromPage = 0, FToPage = 0, FMinPage = 0, FMaxPage = 0;
+  TPrintDialogOptions FOptions;
   TPrintRange FPrintRange = prAllPages;
 };
 
@@ -189,6 +259,16 @@ bool RunFileDialog(bool save, const String& title, const String& filter, Integer
                    bool multi, std::vector<String>& files);
 bool RunColorDialog(TColor& color);
 bool RunFontDialog(TFont* font);
+// The printer dialogs (false when cancelled or when no print support is built in).
+struct TPrintSettings {
+  bool Collate = false, PrintToFile = false;
+  Integer Copies = 1, FromPage = 0, ToPage = 0, MinPage = 0, MaxPage = 0;
+  TPrintRange PrintRange = prAllPages;
+  TPrintDialogOptions Options;
+};
+bool RunPrintDialog(TPrintSettings& settings);
+bool RunPrinterSetupDialog();
+bool HasPrintSupport();
 bool RunInputDialog(const String& caption, const String& prompt, String& value);
 // Modeless find/replace window; the callbacks run on the user's clicks.
 void ShowFindDialog(TFindDialog* dialog, bool replace);

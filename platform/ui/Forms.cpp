@@ -10,6 +10,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
 #include "platform/ui/ActnList.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/HintWindow.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
@@ -33,11 +34,20 @@ DEFINE_TYPEINFO(TypeInfo_TCloseEvent, MakeMethodType("TCloseEvent", {{0, "Sender
 DEFINE_TYPEINFO(TypeInfo_TCloseQueryEvent, MakeMethodType("TCloseQueryEvent", {{0, "Sender", "TObject"}, {pfVar, "CanClose", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TShortCutEvent, MakeMethodType("TShortCutEvent", {{pfVar, "Msg", "TWMKey"}, {pfVar, "Handled", "Boolean"}}))
 
+DEFINE_TYPEINFO(TypeInfo_TScrollBarStyle, MakeEnumType("TScrollBarStyle", {"ssRegular", "ssFlat", "ssHotTrack"}))
+
 IMPLEMENT_CLASS(TControlScrollBar) {
+  b.Prop<&TControlScrollBar::ButtonSize, &TControlScrollBar::SetButtonSize>("ButtonSize", TypeInfo_Integer).Default(0);
+  b.Prop<&TControlScrollBar::Color, &TControlScrollBar::SetColor>("Color", TypeInfo_TColor).StoredBy<&TControlScrollBar::IsColorStored>().Default(clBtnHighlight);
   b.Prop<&TControlScrollBar::Increment, &TControlScrollBar::SetIncrement>("Increment", TypeInfo_TScrollBarInc).Default(8);
   b.Prop<&TControlScrollBar::Margin, &TControlScrollBar::SetMargin>("Margin", TypeInfo_Word).Default(0);
+  b.Prop<&TControlScrollBar::ParentColor, &TControlScrollBar::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(true);
   b.Prop<&TControlScrollBar::Position, &TControlScrollBar::SetPosition>("Position", TypeInfo_Integer).Default(0);
   b.Prop<&TControlScrollBar::Range, &TControlScrollBar::SetRange>("Range", TypeInfo_Integer).StoredBy<&TControlScrollBar::IsRangeStored>().Default(0);
+  b.Prop<&TControlScrollBar::Smooth, &TControlScrollBar::SetSmooth>("Smooth", TypeInfo_Boolean).Default(false);
+  b.Prop<&TControlScrollBar::Size, &TControlScrollBar::SetSize>("Size", TypeInfo_Integer).Default(0);
+  b.Prop<&TControlScrollBar::Style, &TControlScrollBar::SetStyle>("Style", TypeInfo_TScrollBarStyle).Default(ssRegular);
+  b.Prop<&TControlScrollBar::ThumbSize, &TControlScrollBar::SetThumbSize>("ThumbSize", TypeInfo_Integer).Default(0);
   b.Prop<&TControlScrollBar::Tracking, &TControlScrollBar::SetTracking>("Tracking", TypeInfo_Boolean).Default(false);
   b.Prop<&TControlScrollBar::Visible, &TControlScrollBar::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
 }
@@ -158,13 +168,19 @@ IMPLEMENT_CLASS(TForm) {
   b.Prop<&TControl::OnDblClick, &TControl::OnDblClick>("OnDblClick", TypeInfo_TNotifyEvent);
   b.Prop<&TCustomForm::OnDestroy, &TCustomForm::OnDestroy>("OnDestroy", TypeInfo_TNotifyEvent);
   b.Prop<&TCustomForm::OnDeactivate, &TCustomForm::OnDeactivate>("OnDeactivate", TypeInfo_TNotifyEvent);
+  b.Prop<&TWinControl::OnDockDrop, &TWinControl::OnDockDrop>("OnDockDrop", TypeInfo_TDockDropEvent);
+  b.Prop<&TWinControl::OnDockOver, &TWinControl::OnDockOver>("OnDockOver", TypeInfo_TDockOverEvent);
   b.Prop<&TControl::OnDragDrop, &TControl::OnDragDrop>("OnDragDrop", TypeInfo_TDragDropEvent);
   b.Prop<&TControl::OnDragOver, &TControl::OnDragOver>("OnDragOver", TypeInfo_TDragOverEvent);
+  b.Prop<&TControl::OnEndDock, &TControl::OnEndDock>("OnEndDock", TypeInfo_TEndDragEvent);
+  b.Prop<&TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo>("OnGetSiteInfo", TypeInfo_TGetSiteInfoEvent);
   b.Prop<&TCustomForm::OnHide, &TCustomForm::OnHide>("OnHide", TypeInfo_TNotifyEvent);
   b.Prop<&TWinControl::OnKeyDown, &TWinControl::OnKeyDown>("OnKeyDown", TypeInfo_TKeyEvent);
   b.Prop<&TWinControl::OnKeyPress, &TWinControl::OnKeyPress>("OnKeyPress", TypeInfo_TKeyPressEvent);
   b.Prop<&TWinControl::OnKeyUp, &TWinControl::OnKeyUp>("OnKeyUp", TypeInfo_TKeyEvent);
   b.Prop<&TControl::OnMouseDown, &TControl::OnMouseDown>("OnMouseDown", TypeInfo_TMouseEvent);
+  b.Prop<&TControl::OnMouseEnter, &TControl::OnMouseEnter>("OnMouseEnter", TypeInfo_TNotifyEvent);
+  b.Prop<&TControl::OnMouseLeave, &TControl::OnMouseLeave>("OnMouseLeave", TypeInfo_TNotifyEvent);
   b.Prop<&TControl::OnMouseMove, &TControl::OnMouseMove>("OnMouseMove", TypeInfo_TMouseMoveEvent);
   b.Prop<&TControl::OnMouseUp, &TControl::OnMouseUp>("OnMouseUp", TypeInfo_TMouseEvent);
   b.Prop<&TControl::OnMouseWheel, &TControl::OnMouseWheel>("OnMouseWheel", TypeInfo_TMouseWheelEvent);
@@ -172,6 +188,8 @@ IMPLEMENT_CLASS(TForm) {
   b.Prop<&TControl::OnResize, &TControl::OnResize>("OnResize", TypeInfo_TNotifyEvent);
   b.Prop<&TCustomForm::OnShortCut, &TCustomForm::OnShortCut>("OnShortCut", TypeInfo_TShortCutEvent);
   b.Prop<&TCustomForm::OnShow, &TCustomForm::OnShow>("OnShow", TypeInfo_TNotifyEvent);
+  b.Prop<&TControl::OnStartDock, &TControl::OnStartDock>("OnStartDock", TypeInfo_TStartDockEvent);
+  b.Prop<&TWinControl::OnUnDock, &TWinControl::OnUnDock>("OnUnDock", TypeInfo_TUnDockEvent);
 }
 
 IMPLEMENT_CLASS(TDataModule) {
@@ -190,6 +208,13 @@ void TControlScrollBar::Assign(TPersistent* source) {
     FRange = s->FRange;
     FTracking = s->FTracking;
     FVisible = s->FVisible;
+    FButtonSize = s->FButtonSize;
+    FColor = s->FColor;
+    FParentColor = s->FParentColor;
+    FSmooth = s->FSmooth;
+    FSize = s->FSize;
+    FStyle = s->FStyle;
+    FThumbSize = s->FThumbSize;
     SetPosition(s->FPosition);
     return;
   }
@@ -413,15 +438,18 @@ void TCustomForm::DoDestroy() { OnDestroy(this); }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
   TScrollingWinControl::Notification(component, operation);
-  if (operation != opRemove) return;
-  if (component == FMenu) {
-    FMenu = nullptr;
-    if (FWindow) ws::SetMenuBar(FWindow, nullptr);
-    FStyleValid = false;
-    Realign();
+  if (operation == opRemove) {
+    if (component == FMenu) {
+      FMenu = nullptr;
+      if (FWindow) ws::SetMenuBar(FWindow, nullptr);
+      FStyleValid = false;
+      Realign();
+    }
+    if (component == FActiveControl) FActiveControl = nullptr;
+    if (component == FFocusedControl) FFocusedControl = nullptr;
   }
-  if (component == FActiveControl) FActiveControl = nullptr;
-  if (component == FFocusedControl) FFocusedControl = nullptr;
+  // The designer follows the components of the root it designs.
+  if (FDesigner && component && component->Owner() == this) FDesigner->Notification(component, operation);
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
@@ -525,12 +553,43 @@ void TCustomForm::SetFormStyle(TFormStyle v) {
 
 void TCustomForm::SetWindowState(TWindowState v) {
   if (FWindowState == v) return;
+  TWindowState old = FWindowState;
   FWindowState = v;
-  if (!IsDesigning() && FShowing && FWindow) {
-    if (v == wsMaximized) {
-      TRect wa = ws::WorkArea();
-      SetBoundsRect(wa);
-    }
+  if (!IsDesigning() && FShowing && FWindow) ApplyWindowState(old);
+}
+
+// A maximized form fills the work area and gets its normal bounds back
+// when restored; minimizing is the window system's. The main form takes
+// the whole program with it (Application's OnMinimize/OnRestore).
+void TCustomForm::ApplyWindowState(TWindowState old) {
+  if (old == wsNormal) FRestoreBounds = BoundsRect();
+  switch (FWindowState) {
+    case wsMaximized:
+      ws::SetShowState(FWindow, SIZE_RESTORED);
+      SetBoundsRect(ws::WorkArea());
+      break;
+    case wsMinimized: ws::SetShowState(FWindow, SIZE_MINIMIZED); break;
+    case wsNormal:
+      ws::SetShowState(FWindow, SIZE_RESTORED);
+      if (!FRestoreBounds.IsEmpty()) SetBoundsRect(FRestoreBounds);
+      break;
+  }
+  if (Application->MainForm() == this) {
+    if (FWindowState == wsMinimized) Application->Minimize();
+    else if (old == wsMinimized) Application->Restore();
+  }
+}
+
+// The window system minimized or restored the window.
+void TCustomForm::WMSizeState(TMessage& m) {
+  if (m.WParam == SIZE_MINIMIZED && FWindowState != wsMinimized) {
+    TWindowState old = FWindowState;
+    if (old == wsNormal) FRestoreBounds = BoundsRect();
+    FWindowState = wsMinimized;
+    if (Application->MainForm() == this) Application->Minimize();
+  } else if (m.WParam == SIZE_RESTORED && FWindowState == wsMinimized) {
+    FWindowState = wsNormal;
+    if (Application->MainForm() == this) Application->Restore();
   }
 }
 
@@ -611,10 +670,33 @@ void TCustomForm::Loaded() {
     FPendingClientSize = {-1, -1};
     SetClientSize(w, h);
   }
-  if (FActiveControl && !IsDesigning()) {
-    // The active control read from the form file gets the focus on show.
-  }
+  ScaleToScreen();
   Realign();
+}
+
+// A running form read from a file made at another screen resolution is
+// scaled to this screen's when Scaled is on: its client size, children and
+// font. Designed forms keep the file's values.
+void TCustomForm::ScaleToScreen() {
+  Integer screenPpi = Screen->PixelsPerInch();
+  if (!FScaled || IsDesigning() || FPixelsPerInch <= 0 || FPixelsPerInch == screenPpi) return;
+  Integer m = screenPpi, d = FPixelsPerInch;
+  auto scale = [m, d](Integer v) { return static_cast<Integer>((static_cast<Int64>(v) * m + d / 2) / d); };
+  Integer cw = scale(ClientWidth()), ch = scale(ClientHeight());
+  DisableAlign();
+  try {
+    for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(m, d);
+    if (!FParentFont) FFont->SetHeight(-scale(-FFont->GetHeight()));
+    FHorzScrollBar->SetRange(scale(FHorzScrollBar->Range()));
+    FVertScrollBar->SetRange(scale(FVertScrollBar->Range()));
+    SetClientSize(cw, ch);
+  } catch (...) {
+    EnableAlign();
+    throw;
+  }
+  EnableAlign();
+  if (FTextHeight > 0) FTextHeight = scale(FTextHeight);
+  FPixelsPerInch = screenPpi;
 }
 
 // PixelsPerInch and TextHeight follow the published properties and events.
@@ -1005,6 +1087,10 @@ void TCustomForm::WndProc(TMessage& m) {
 
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_SIZE:
+      if (!FParent) WMSizeState(m);
+      TScrollingWinControl::Dispatch(m);
+      break;
     case WM_CLOSE: WMClose(m); break;
     case WM_ACTIVATE: WMActivate(m); break;
     case CM_ACTIVATE: CMActivate(m); break;
@@ -1030,6 +1116,7 @@ void TCustomForm::Dispatch(TMessage& m) {
           for (TWinControl* c : FWinControls) c->UpdateShowing();
           ws::SetGeometry(FWindow, BoundsRect());
           ws::SetVisible(FWindow, true);
+          if (FWindowState != wsNormal && !IsDesigning()) ApplyWindowState(wsNormal);
           Screen->FormToFront(this);
           if (!(WindowExStyle() & WS_EX_NOACTIVATE)) ws::Activate(FWindow);
           Perform(CM_SHOWINGCHANGED, 0, 0);
@@ -1069,6 +1156,13 @@ void TCustomFrame::SetParent(TWinControl* value) {
   if (value && !FParentColor) return;
 }
 
+// A frame designed inside a form reports to that form's designer.
+IDesignerNotify* TCustomFrame::GetDesignerNotify() const {
+  if (!IsDesigning()) return nullptr;
+  TCustomForm* form = GetParentForm(this);
+  return form ? form->Designer() : nullptr;
+}
+
 TDataModule::TDataModule(TComponent* owner) : TComponent(owner) { Screen->AddDataModule(this); }
 
 TDataModule::~TDataModule() {
@@ -1078,6 +1172,11 @@ TDataModule::~TDataModule() {
 }
 
 void TDataModule::DoCreate() { OnCreate(this); }
+
+void TDataModule::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (FDesigner && component && component->Owner() == this) FDesigner->Notification(component, operation);
+}
 
 void TDataModule::GetChildren(const TGetChildProc& proc, TComponent* root) {
   if (root != this) return;
@@ -1351,6 +1450,13 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   TMessage show{CM_HINTSHOW, 0, 0, 0};
   FHintControl->WindowProc(show);
   if (show.Result != 0) return;
+  // The control's action and the application may change or refuse the hint.
+  if (auto* action = dynamic_cast<TCustomAction*>(FHintControl->Action())) {
+    if (!action->DoHint(text)) return;
+  }
+  bool canShow = true;
+  OnShowHint(text, canShow);
+  if (!canShow) return;
   TRect r = FHintWindow->CalcHintRect(Screen->Width(), text, nullptr);
   Integer x = cursorPos.X, y = cursorPos.Y + 20;
   FHintWindow->ActivateHint(Bounds(x, y, r.Width(), r.Height()), text);
@@ -1359,6 +1465,60 @@ void TApplication::ActivateHint(TPoint cursorPos) {
   FHintTimer->SetEnabled(false);
   FHintTimer->SetInterval(FHintHidePause);
   FHintTimer->SetEnabled(true);
+}
+
+void TApplication::SetActive(bool active) {
+  if (FActive == active) return;
+  FActive = active;
+  if (active)
+    OnActivate(this);
+  else
+    OnDeactivate(this);
+}
+
+void TApplication::Minimize() {
+  if (FMinimized) return;
+  FMinimized = true;
+  for (Integer i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* f = Screen->Forms(i);
+    if (f->Visible() && !f->Parent() && f->WindowState() != wsMinimized) f->SetWindowState(wsMinimized);
+  }
+  OnMinimize(this);
+}
+
+void TApplication::Restore() {
+  if (!FMinimized) return;
+  FMinimized = false;
+  for (Integer i = 0; i < Screen->FormCount(); ++i) {
+    TCustomForm* f = Screen->Forms(i);
+    if (!f->Parent() && f->WindowState() == wsMinimized) f->SetWindowState(wsNormal);
+  }
+  OnRestore(this);
+}
+
+bool TApplication::IsShortCut(TMessage& message) {
+  bool handled = false;
+  OnShortCut(message, handled);
+  return handled;
+}
+
+bool TApplication::ProcessMessageHook(TMessage& message) {
+  bool handled = false;
+  OnMessage(message, handled);
+  return handled;
+}
+
+bool TApplication::HelpCommand(Word command, Integer data) {
+  bool callHelp = true, result = false;
+  OnHelp(command, data, callHelp, result);
+  return result;
+}
+
+bool TApplication::HelpContext(Integer context) { return HelpCommand(HELP_CONTEXT, context); }
+
+bool TApplication::HelpKeyword(const String& keyword) {
+  FLastHelpKeyword = keyword;
+  return HelpCommand(HELP_COMMAND, 0);
 }
 
 void TApplication::SetMouseControl(TControl* control) {
@@ -1484,5 +1644,6 @@ void RegisterFormsClasses() {
   RegisterActnListClasses();
   RegisterImgListClasses();
   RegisterTimerClasses();
+  RegisterDialogsClasses();
   RegisterClasses({TForm::StaticClass(), TFrame::StaticClass(), TDataModule::StaticClass(), TScrollBox::StaticClass()});
 }

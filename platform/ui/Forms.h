@@ -34,6 +34,8 @@ class IDesignerHook : public IDesignerNotify {
 // ---- Scrolling containers -------------------------------------------------------------------
 enum TScrollBarKind { sbHorizontal, sbVertical };
 PTypeInfo TypeInfo_TScrollBarInc();
+enum TScrollBarStyle { ssRegular, ssFlat, ssHotTrack };
+PTypeInfo TypeInfo_TScrollBarStyle();
 class TScrollingWinControl;
 
 class TControlScrollBar : public TPersistent {
@@ -55,6 +57,29 @@ class TControlScrollBar : public TPersistent {
   void SetTracking(bool v) { FTracking = v; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool v);
+  // Appearance of the bar: sizes of its buttons, thumb and breadth (0: the
+  // system's), colour, style and smooth scrolling.
+  Integer ButtonSize() const { return FButtonSize; }
+  void SetButtonSize(Integer v) { FButtonSize = v; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor v) {
+    FColor = v;
+    FParentColor = false;
+  }
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool v) {
+    FParentColor = v;
+    if (v) FColor = clBtnHighlight;
+  }
+  bool IsColorStored() const { return !FParentColor; }
+  bool Smooth() const { return FSmooth; }
+  void SetSmooth(bool v) { FSmooth = v; }
+  Integer Size() const { return FSize; }
+  void SetSize(Integer v) { FSize = v; }
+  TScrollBarStyle Style() const { return FStyle; }
+  void SetStyle(TScrollBarStyle v) { FStyle = v; }
+  Integer ThumbSize() const { return FThumbSize; }
+  void SetThumbSize(Integer v) { FThumbSize = v; }
   // The part of the range that does not fit.
   Integer ScrollPos() const { return FVisible ? FPosition : 0; }
   bool IsScrollBarVisible() const;
@@ -73,6 +98,13 @@ class TControlScrollBar : public TPersistent {
   Integer FCalcRange = 0;
   bool FTracking = false;
   bool FVisible = true;
+  Integer FButtonSize = 0;
+  TColor FColor = clBtnHighlight;
+  bool FParentColor = true;
+  bool FSmooth = false;
+  Integer FSize = 0;
+  TScrollBarStyle FStyle = ssRegular;
+  Integer FThumbSize = 0;
 };
 
 class TScrollingWinControl : public TWinControl {
@@ -199,6 +231,7 @@ class TCustomForm : public TScrollingWinControl {
   void SetPosition(TPosition v) { FPosition = v; }
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState v);
+  TRect RestoreBounds() const { return FRestoreBounds.IsEmpty() ? BoundsRect() : FRestoreBounds; }
   TMainMenu* Menu() const;
   void SetMenu(TMainMenu* v);
   TIcon* Icon() const { return FIcon.get(); }
@@ -284,6 +317,9 @@ class TCustomForm : public TScrollingWinControl {
   virtual void DoHide();
   virtual void Paint();
   void PlaceOnScreen();
+  void ApplyWindowState(TWindowState old);
+  void ScaleToScreen();
+  void WMSizeState(TMessage& m);
   void SetActiveControlSafe(TWinControl* v);
   TPoint FPendingClientSize{-1, -1};
   bool FAutoScrollRead = false;
@@ -311,6 +347,8 @@ class TCustomForm : public TScrollingWinControl {
   TFormStyle FFormStyle = fsNormal;
   TPosition FPosition = poDefaultPosOnly;
   TWindowState FWindowState = wsNormal;
+  // The bounds a maximized or minimized form returns to.
+  TRect FRestoreBounds;
   TPrintScale FPrintScale = poProportional;
   TDefaultMonitor FDefaultMonitor = dmActiveForm;
   Integer FPixelsPerInch = 96;
@@ -342,6 +380,7 @@ class TCustomFrame : public TScrollingWinControl {
   explicit TCustomFrame(TComponent* owner);
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetParent(TWinControl* value) override;
+  IDesignerNotify* GetDesignerNotify() const override;
 };
 
 class TFrame : public TCustomFrame {
@@ -367,6 +406,8 @@ class TDataModule : public TComponent {
   void DoCreate();
   IDesignerNotify* GetDesignerNotify() const override { return FDesigner; }
   void SetDesigner(IDesignerNotify* d) { FDesigner = d; }
+  // Inserts and removals of owned components reach the designer.
+  void Notification(TComponent* component, TOperation operation) override;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -387,6 +428,9 @@ bool InitInheritedComponent(TComponent* instance, TClass rootAncestor);
 using TExceptionEvent = TEvent<TObject*, const Exception&>;
 using TIdleEvent = TEvent<TObject*, bool&>;
 using TActionEvent = TEvent<TBasicAction*, bool&>;
+using THelpEvent = TEvent<Word, Integer, bool&, bool&>;  // Command, Data, var CallHelp, var Result
+using TMessageEvent = TEvent<TMessage&, bool&>;
+using TShowHintEvent = TEvent<String&, bool&>;
 
 class TApplication : public TComponent {
   DECLARE_CLASS(TApplication, TComponent)
@@ -461,6 +505,22 @@ class TApplication : public TComponent {
   bool ExecuteAction(TBasicAction* action);
   bool UpdateAction(TBasicAction* action);
 
+  // ---- Activation, minimizing, keys, messages and help
+  // The program became the active one (or stopped being it).
+  void SetActive(bool active);
+  // Minimizes (restores) every form of the program.
+  void Minimize();
+  void Restore();
+  // OnShortCut's answer for a key (CN_KEYDOWN ahead of the focused control).
+  bool IsShortCut(TMessage& message);
+  // OnMessage's answer for an input or posted message: true consumes it.
+  bool ProcessMessageHook(TMessage& message);
+  // Help requests go to OnHelp; true when a handler took them.
+  bool HelpCommand(Word command, Integer data);
+  bool HelpContext(Integer context);
+  bool HelpKeyword(const String& keyword);
+  const String& HelpKeywordAsked() const { return FLastHelpKeyword; }
+
   // ---- Modal bookkeeping
   void ModalStarted() { ++FModalLevel; }
   void ModalFinished() { --FModalLevel; }
@@ -474,6 +534,12 @@ class TApplication : public TComponent {
   TActionEvent OnActionUpdate;
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;
+  THelpEvent OnHelp;
+  TMessageEvent OnMessage;
+  TNotifyEvent OnMinimize;
+  TNotifyEvent OnRestore;
+  TShortCutEvent OnShortCut;
+  TShowHintEvent OnShowHint;
   // Code-level idle listeners (action lists and the like).
   std::vector<std::function<void()>> IdleHandlers;
 
@@ -482,6 +548,9 @@ class TApplication : public TComponent {
   void UpdateVisibleActions();
 
   TCustomForm* FMainForm = nullptr;
+  bool FActive = false;
+  bool FMinimized = false;
+  String FLastHelpKeyword;
   String FTitle;
   String FHint;
   bool FTerminated = false;
@@ -519,7 +588,9 @@ class TScreen : public TComponent {
   Integer Width() const;
   Integer Height() const;
   TRect WorkAreaRect() const;
-  Integer PixelsPerInch() const { return 96; }
+  // The screen's resolution forms are scaled to (96 unless set).
+  Integer PixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(Integer v) { FPixelsPerInch = v; }
   const std::vector<String>& Fonts() const;
   TFont* HintFont() const { return FHintFont.get(); }
   TFont* MenuFont() const { return FMenuFont.get(); }
@@ -545,6 +616,7 @@ class TScreen : public TComponent {
   TCustomForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;
   TCursor FCursor = crDefault;
+  Integer FPixelsPerInch = 96;
   std::unique_ptr<TFont> FHintFont, FMenuFont, FIconFont;
   mutable std::vector<String> FFonts;
 };

@@ -14,6 +14,14 @@
 
 DEFINE_TYPEINFO(TypeInfo_TPopupAlignment, MakeEnumType("TPopupAlignment", {"paLeft", "paRight", "paCenter"}))
 
+namespace {
+const TParamInfo kMenuSender{0, "Sender", "TObject"};
+const TParamInfo kMenuCanvas{0, "ACanvas", "TCanvas"};
+}  // namespace
+DEFINE_TYPEINFO(TypeInfo_TMenuDrawItemEvent, MakeMethodType("TMenuDrawItemEvent", {kMenuSender, kMenuCanvas, {0, "ARect", "TRect"}, {0, "Selected", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TAdvancedMenuDrawItemEvent, MakeMethodType("TAdvancedMenuDrawItemEvent", {kMenuSender, kMenuCanvas, {0, "ARect", "TRect"}, {0, "State", "TOwnerDrawState"}}))
+DEFINE_TYPEINFO(TypeInfo_TMenuMeasureItemEvent, MakeMethodType("TMenuMeasureItemEvent", {kMenuSender, kMenuCanvas, {pfVar, "Width", "Integer"}, {pfVar, "Height", "Integer"}}))
+
 IMPLEMENT_CLASS(TMenuActionLink) {}
 IMPLEMENT_CLASS(TMenuItem) {
   b.Prop<&TMenuItem::Action, &TMenuItem::SetAction>("Action", ClassTypeInfo<TBasicAction>);
@@ -30,7 +38,10 @@ IMPLEMENT_CLASS(TMenuItem) {
   b.Prop<&TMenuItem::RadioItem, &TMenuItem::SetRadioItem>("RadioItem", TypeInfo_Boolean).Default(false);
   b.Prop<&TMenuItem::ShortCut, &TMenuItem::SetShortCut>("ShortCut", TypeInfo_TShortCut).Default(0);
   b.Prop<&TMenuItem::Visible, &TMenuItem::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
+  b.Prop<&TMenuItem::OnAdvancedDrawItem, &TMenuItem::OnAdvancedDrawItem>("OnAdvancedDrawItem", TypeInfo_TAdvancedMenuDrawItemEvent);
   b.Prop<&TMenuItem::OnClick, &TMenuItem::OnClick>("OnClick", TypeInfo_TNotifyEvent);
+  b.Prop<&TMenuItem::OnDrawItem, &TMenuItem::OnDrawItem>("OnDrawItem", TypeInfo_TMenuDrawItemEvent);
+  b.Prop<&TMenuItem::OnMeasureItem, &TMenuItem::OnMeasureItem>("OnMeasureItem", TypeInfo_TMenuMeasureItemEvent);
 }
 IMPLEMENT_CLASS(TMenu) {}
 IMPLEMENT_CLASS(TMainMenu) {
@@ -459,4 +470,63 @@ void RegisterMenusClasses() {
   if (done) return;
   done = true;
   RegisterClasses({TMenuItem::StaticClass(), TMainMenu::StaticClass(), TPopupMenu::StaticClass()});
+}
+
+// ---- Owner drawing ------------------------------------------------------------------------------
+bool TMenuItem::IsOwnerDrawn() const {
+  TMenu* m = GetParentMenu();
+  return m && m->OwnerDraw();
+}
+
+// The standard size: the caption and shortcut with room for a check mark
+// and image on the left; separators are half as high.
+void TMenuItem::MeasureItem(TCanvas* canvas, Integer& width, Integer& height) {
+  if (IsLine()) {
+    width = 10;
+    height = 9;
+  } else {
+    String text = StripHotkey(FCaption);
+    if (FShortCut) text += "    " + ShortCutToText(FShortCut);
+    TSize ext = canvas->TextExtent(text.empty() ? String("W") : text);
+    width = ext.cx + 16 + 12;
+    height = std::max<Integer>(ext.cy + 6, 19);
+  }
+  OnMeasureItem(this, canvas, width, height);
+}
+
+void TMenuItem::DrawItem(TCanvas* canvas, TRect rect, TMenuOwnerDrawState state) {
+  if (OnAdvancedDrawItem.Assigned()) {
+    OnAdvancedDrawItem(this, canvas, rect, state);
+  } else if (OnDrawItem.Assigned()) {
+    OnDrawItem(this, canvas, rect, state.Contains(odMenuSelected));
+  } else {
+    DefaultDrawItem(canvas, rect, state);
+  }
+}
+
+void TMenuItem::DefaultDrawItem(TCanvas* canvas, TRect rect, TMenuOwnerDrawState state) {
+  bool selected = state.Contains(odMenuSelected);
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(selected ? clHighlight : clMenu);
+  canvas->FillRect(rect);
+  if (IsLine()) {
+    Integer y = rect.Top + rect.Height() / 2;
+    canvas->Pen()->SetColor(clBtnShadow);
+    canvas->MoveTo(rect.Left, y - 1);
+    canvas->LineTo(rect.Right, y - 1);
+    canvas->Pen()->SetColor(clBtnHighlight);
+    canvas->MoveTo(rect.Left, y);
+    canvas->LineTo(rect.Right, y);
+    return;
+  }
+  canvas->Brush()->SetStyle(bsClear);
+  canvas->Font()->SetColor(state.Contains(odMenuDisabled) ? clGrayText : selected ? clHighlightText : clMenuText);
+  if (state.Contains(odMenuChecked)) canvas->TextOut(rect.Left + 3, rect.Top + 2, FRadioItem ? "\u25CF" : "\u2713");
+  TRect textRect{rect.Left + 16, rect.Top, rect.Right - 4, rect.Bottom};
+  canvas->DrawText(FCaption, textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  if (FShortCut) {
+    TRect scRect = textRect;
+    canvas->DrawText(ShortCutToText(FShortCut), scRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+  }
+  canvas->Brush()->SetStyle(bsSolid);
 }

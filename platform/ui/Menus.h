@@ -30,6 +30,20 @@ class TMenuActionLink : public TBasicActionLink {
   TMenuItem* FItem;
 };
 
+// The state of an owner-drawn menu item (the platform's TOwnerDrawState
+// flags).
+enum TMenuOwnerDrawFlag {
+  odMenuSelected, odMenuGrayed, odMenuDisabled, odMenuChecked, odMenuFocused, odMenuDefault, odMenuHotLight,
+  odMenuInactive, odMenuNoAccel, odMenuNoFocusRect, odMenuReserved1, odMenuReserved2, odMenuComboBoxEdit
+};
+using TMenuOwnerDrawState = TSet<TMenuOwnerDrawFlag>;
+using TMenuDrawItemEvent = TEvent<TObject*, TCanvas*, TRect, bool>;
+using TAdvancedMenuDrawItemEvent = TEvent<TObject*, TCanvas*, TRect, TMenuOwnerDrawState>;
+using TMenuMeasureItemEvent = TEvent<TObject*, TCanvas*, Integer&, Integer&>;
+PTypeInfo TypeInfo_TMenuDrawItemEvent();
+PTypeInfo TypeInfo_TAdvancedMenuDrawItemEvent();
+PTypeInfo TypeInfo_TMenuMeasureItemEvent();
+
 class TMenuItem : public TComponent {
   DECLARE_CLASS(TMenuItem, TComponent)
  public:
@@ -102,8 +116,19 @@ class TMenuItem : public TComponent {
   // A menu item read from a form file joins the menu or item it is read in.
   void ReadState(TReader& reader) override;
 
+  // ---- Owner drawing: items of a menu with OwnerDraw on are measured and
+  // painted by these (OnAdvancedDrawItem first, then OnDrawItem, else the
+  // standard look).
+  bool IsOwnerDrawn() const;
+  virtual void MeasureItem(TCanvas* canvas, Integer& width, Integer& height);
+  virtual void DrawItem(TCanvas* canvas, TRect rect, TMenuOwnerDrawState state);
+  // The standard look of an item: highlight, check, caption and shortcut.
+  void DefaultDrawItem(TCanvas* canvas, TRect rect, TMenuOwnerDrawState state);
+
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
   TNotifyEvent OnClick;
-  TNotifyEvent OnDrawItem;  // owner drawing is not used by this layer
+  TMenuDrawItemEvent OnDrawItem;
+  TMenuMeasureItemEvent OnMeasureItem;
   // Code-level listener of changes (the menu's widget set rebuild).
   void Changed(bool rebuild);
 

@@ -317,3 +317,6 @@ struct TWMKey {
   LPARAM KeyData() const { return M.LParam; }
   TMessage& M;
 };
+
+// Help commands (Application->HelpCommand).
+enum : Word { HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_CONTENTS = 0x0003, HELP_COMMAND = 0x0102 };

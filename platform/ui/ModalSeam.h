@@ -25,6 +25,11 @@ struct TModalAnswer {
   // Find/replace dialogs, input queries.
   String Text;
   String ReplaceText;
+  // Print dialog: what the user chose (Copies 0 keeps the dialog's).
+  Integer Copies = 0;
+  Integer FromPage = 0, ToPage = 0;
+  Integer PrintRange = -1;  // a TPrintRange, -1 keeps the dialog's
+  bool Collate = false;
   // Popup menus: the caption (without "&") of the item to click, "" for none.
   String MenuItem;
   // Only answer a request of this kind ("" answers any kind).

@@ -11,6 +11,7 @@ class TMainMenu;
 class TMenuItem;
 class TPopupMenu;
 
+class TMenu;
 namespace ws {
 
 struct TWindow;
@@ -53,7 +54,13 @@ void SetMenuBar(TWindow* window, TMainMenu* menu);
 void MenuBarChanged(TWindow* window);
 // Shows a popup menu at a screen point until the user picks an item or
 // dismisses it; returns the item picked.
+// Minimizes (SIZE_MINIMIZED) or restores a top-level window on the window system.
+void SetShowState(TWindow* window, Integer state);
 TMenuItem* TrackPopupMenu(TPopupMenu* menu, Integer x, Integer y);
+// Renders the popup menu of parent's sub-items as it would open (with the
+// item at selectedIndex highlighted, -1 for none) into bitmap; returns the
+// items' rectangles in the bitmap (tests, previews).
+std::vector<TRect> RenderMenu(TMenu* menu, TMenuItem* parent, Integer selectedIndex, TBitmap* bitmap);
 
 // ---- Message loop ---------------------------------------------------------------------------
 // Makes sure the widget set's application object exists.

@@ -10,6 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <map>
+#if KORVEX_PRINT_SUPPORT
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#endif
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/qt/QtInternal.h"
@@ -163,5 +168,61 @@ void CloseFindDialog(TFindDialog* dialog) {
   if (it->second) it->second->close();
   FindWindows().erase(it);
 }
+
+// ---- Printer dialogs -------------------------------------------------------------------------------
+#if KORVEX_PRINT_SUPPORT
+namespace {
+// The printer the print dialogs share within the session.
+QPrinter& SessionPrinter() {
+  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+}  // namespace
+
+bool HasPrintSupport() { return true; }
+
+bool RunPrintDialog(TPrintSettings& s) {
+  EnsureApplication();
+  QPrinter& printer = SessionPrinter();
+  printer.setCopyCount(s.Copies);
+  printer.setCollateCopies(s.Collate);
+  printer.setFromTo(s.PrintRange == prPageNums ? s.FromPage : 0, s.PrintRange == prPageNums ? s.ToPage : 0);
+  QPrintDialog d(&printer);
+  QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintShowPageSize;
+  if (s.Options.Contains(poPageNums)) o |= QAbstractPrintDialog::PrintPageRange;
+  if (s.Options.Contains(poSelection)) o |= QAbstractPrintDialog::PrintSelection;
+  if (!s.Options.Contains(poDisablePrintToFile)) o |= QAbstractPrintDialog::PrintToFile;
+  o |= QAbstractPrintDialog::PrintCollateCopies;
+  d.setOptions(o);
+  if (s.MinPage > 0 || s.MaxPage > 0) d.setMinMax(s.MinPage, s.MaxPage);
+  d.setPrintRange(s.PrintRange == prSelection ? QAbstractPrintDialog::Selection
+                  : s.PrintRange == prPageNums ? QAbstractPrintDialog::PageRange
+                                               : QAbstractPrintDialog::AllPages);
+  if (d.exec() != QDialog::Accepted) return false;
+  s.Copies = printer.copyCount();
+  s.Collate = printer.collateCopies();
+  s.PrintToFile = !printer.outputFileName().isEmpty();
+  switch (d.printRange()) {
+    case QAbstractPrintDialog::Selection: s.PrintRange = prSelection; break;
+    case QAbstractPrintDialog::PageRange:
+      s.PrintRange = prPageNums;
+      s.FromPage = d.fromPage();
+      s.ToPage = d.toPage();
+      break;
+    default: s.PrintRange = prAllPages; break;
+  }
+  return true;
+}
+
+bool RunPrinterSetupDialog() {
+  EnsureApplication();
+  QPageSetupDialog d(&SessionPrinter());
+  return d.exec() == QDialog::Accepted;
+}
+#else
+bool HasPrintSupport() { return false; }
+bool RunPrintDialog(TPrintSettings&) { return false; }
+bool RunPrinterSetupDialog() { return false; }
+#endif
 
 }  // namespace ws

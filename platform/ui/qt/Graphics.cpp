@@ -371,6 +371,18 @@ QString StripPrefix(const QString& s, int& underline) {
 }
 }  // namespace
 
+void DrawTextUnmirrored(TDeviceContext* dc, QPainter* p, const QRectF& box, const std::function<void()>& fn) {
+  if (!dc->Mirrored) {
+    fn();
+    return;
+  }
+  p->save();
+  p->translate(box.left() + box.right(), 0);
+  p->scale(-1, 1);
+  fn();
+  p->restore();
+}
+
 void TCanvas::TextOut(Integer x, Integer y, const String& text) {
   RequiredState();
   Changing();
@@ -392,7 +404,8 @@ void TCanvas::TextOut(Integer x, Integer y, const String& text) {
       p->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(FBrush->GetColor()));
     p->setFont(f);
     p->setPen(ToQColor(FFont->GetColor()));
-    p->drawText(QPoint(x, y + fm.ascent()), s);
+    DrawTextUnmirrored(FHandle, p, QRectF(x, y, fm.horizontalAdvance(s), fm.height()),
+                       [&] { p->drawText(QPoint(x, y + fm.ascent()), s); });
   }
   FPenPos = {x + QFontMetrics(f).horizontalAdvance(s), y};
   Changed();
@@ -408,7 +421,10 @@ void TCanvas::TextRect(const TRect& r, Integer x, Integer y, const String& text)
     QFont f = ToQFont(FFont.get());
     p->setFont(f);
     p->setPen(ToQColor(FFont->GetColor()));
-    p->drawText(QPoint(x, y + QFontMetrics(f).ascent()), QString::fromStdString(text));
+    QFontMetrics fm(f);
+    QString s = QString::fromStdString(text);
+    DrawTextUnmirrored(FHandle, p, QRectF(x, y, fm.horizontalAdvance(s), fm.height()),
+                       [&] { p->drawText(QPoint(x, y + fm.ascent()), s); });
     p->restore();
   }
   Changed();
@@ -451,11 +467,16 @@ Integer TCanvas::DrawText(const String& text, TRect& r, Cardinal flags) {
       QString html = s;
       // Draws the accelerator underlined by painting the line under it.
       QRect bounds = fm.boundingRect(qr, qflags, s);
-      p->drawText(qr, qflags, s);
-      int x0 = bounds.left() + fm.horizontalAdvance(s.left(underline));
-      int w = fm.horizontalAdvance(s.mid(underline, 1));
-      int yy = bounds.top() + fm.ascent() + 1;
-      p->drawLine(x0, yy, x0 + w - 1, yy);
+      DrawTextUnmirrored(FHandle, p, bounds, [&] {
+        p->drawText(bounds, qflags, s);
+        int x0 = bounds.left() + fm.horizontalAdvance(s.left(underline));
+        int w = fm.horizontalAdvance(s.mid(underline, 1));
+        int yy = bounds.top() + fm.ascent() + 1;
+        p->drawLine(x0, yy, x0 + w - 1, yy);
+      });
+    } else if (FHandle->Mirrored) {
+      QRect bounds = fm.boundingRect(qr, qflags, s);
+      DrawTextUnmirrored(FHandle, p, bounds, [&] { p->drawText(bounds, qflags, s); });
     } else {
       p->drawText(qr, qflags, s);
     }

@@ -4,12 +4,71 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QWidgetAction>
 
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/qt/QtInternal.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 namespace {
+
+// An item of an owner-drawn menu: the item measures and paints itself.
+class KxOwnerDrawnItem : public QWidget {
+ public:
+  KxOwnerDrawnItem(TMenu* menu, TMenuItem* item, QWidgetAction* action)
+      : FMenu(menu), FItem(item), FAction(action) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    Integer w = 0, h = 0;
+    item->MeasureItem(measure.Canvas(), w, h);
+    FSize = QSize(std::max<Integer>(w, 1), std::max<Integer>(h, 1));
+  }
+  QSize sizeHint() const override { return FSize; }
+  QSize minimumSizeHint() const override { return FSize; }
+  bool Selected = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    bool selected = Selected || (underMouse() && FItem->Enabled() && !FItem->IsLine());
+    TMenuOwnerDrawState state;
+    if (selected) state.Include(odMenuSelected);
+    if (!FItem->Enabled()) state.Include(odMenuDisabled).Include(odMenuGrayed);
+    if (FItem->Checked()) state.Include(odMenuChecked);
+    if (FItem->Default()) state.Include(odMenuDefault);
+    TDeviceContext dc;
+    dc.Device = this;
+    dc.PaintWidget = this;
+    TCanvas canvas;
+    canvas.SetHandle(&dc);
+    try {
+      FItem->DrawItem(&canvas, Rect(0, 0, width(), height()), state);
+    } catch (...) {
+      Application->HandleException();
+    }
+    canvas.SetHandle(nullptr);
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (!FItem->Enabled() || FItem->IsLine()) return;
+    // Closes the whole chain of open menus, then clicks.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+      if (auto* m = qobject_cast<QMenu*>(w)) m->close();
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    FAction->trigger();
+  }
+
+ private:
+  TMenu* FMenu;
+  TMenuItem* FItem;
+  QWidgetAction* FAction;
+  QSize FSize;
+};
 
 QString ItemText(TMenuItem* item) {
   QString text = QString::fromStdString(item->Caption());
@@ -30,6 +89,14 @@ void Fill(QMenu* qm, TMenu* menu, TMenuItem* parent, std::function<void(TMenuIte
   for (Integer i = 0; i < parent->Count(); ++i) {
     TMenuItem* item = parent->Items(i);
     if (!item->Visible()) continue;
+    if (menu && menu->OwnerDraw() && item->Count() == 0) {
+      auto* wa = new QWidgetAction(qm);
+      wa->setDefaultWidget(new KxOwnerDrawnItem(menu, item, wa));
+      wa->setEnabled(item->Enabled());
+      qm->addAction(wa);
+      if (!item->IsLine()) QObject::connect(wa, &QAction::triggered, [item, onClick] { onClick(item); });
+      continue;
+    }
     if (item->IsLine()) {
       qm->addSeparator();
       continue;
@@ -143,6 +210,38 @@ TMenuItem* TrackPopupMenu(TPopupMenu* menu, Integer x, Integer y) {
   if (menu->Alignment() == paCenter) at.rx() -= qm.sizeHint().width() / 2;
   qm.exec(at);
   return chosen;
+}
+
+std::vector<TRect> RenderMenu(TMenu* menu, TMenuItem* parent, Integer selectedIndex, TBitmap* bitmap) {
+  EnsureApplication();
+  QMenu qm;
+  Fill(&qm, menu, parent, [](TMenuItem*) {});
+  qm.ensurePolished();
+  qm.resize(qm.sizeHint());
+  std::vector<TRect> rects;
+  Integer visibleIndex = 0;
+  for (Integer i = 0; i < parent->Count(); ++i) {
+    if (!parent->Items(i)->Visible()) continue;
+    QAction* a = qm.actions().value(visibleIndex++);
+    if (!a) break;
+    QRect g = qm.actionGeometry(a);
+    rects.push_back(Bounds(g.x(), g.y(), g.width(), g.height()));
+    if (i == selectedIndex) {
+      if (auto* wa = qobject_cast<QWidgetAction*>(a)) {
+        if (auto* od = dynamic_cast<KxOwnerDrawnItem*>(wa->defaultWidget())) od->Selected = true;
+      } else {
+        qm.setActiveAction(a);
+      }
+    }
+  }
+  QImage img(qm.size(), QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  qm.render(&img);
+  bitmap->SetSize(img.width(), img.height());
+  TCanvas* c = bitmap->Canvas();
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) c->SetPixel(x, y, FromQColor(img.pixelColor(x, y)));
+  return rects;
 }
 
 }  // namespace ws

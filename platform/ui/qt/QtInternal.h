@@ -96,6 +96,11 @@ struct TDeviceContext {
   QPoint Origin;
   QRegion Clip;
   bool HasClip = false;
+  // A right-to-left window paints into a buffer in its own coordinates; the
+  // buffer reaches the screen flipped (x -> width - 1 - x), as the platform
+  // mirrors such a window's drawing. Text is flipped in place beforehand so
+  // that it reads normally.
+  bool Mirrored = false;
   struct Saved {
     QPoint Origin;
     QRegion Clip;
@@ -175,6 +180,10 @@ class KxOverlay : public QWidget {
 bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* e);
 // Paints a window's non-client area and client area through messages.
 void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e);
+
+// Draws text at box through fn; in a mirrored device context the glyphs
+// are flipped within box first (see TDeviceContext::Mirrored).
+void DrawTextUnmirrored(TDeviceContext* dc, QPainter* p, const QRectF& box, const std::function<void()>& fn);
 
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);

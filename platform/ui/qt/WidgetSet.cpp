@@ -84,7 +84,7 @@ class KxDispatcher : public QObject {
       // A message posted to a window that is gone is dropped.
       if (ws::TWindow* w = ws::Lookup(p->Handle)) {
         TMessage m{p->Msg, p->WParam, p->LParam, 0};
-        ws::Deliver(w, m);
+        if (!Application->ProcessMessageHook(m) && ws::Lookup(p->Handle)) ws::Deliver(w, m);
       }
       return true;
     }
@@ -341,6 +341,9 @@ void EnsureApplication() {
   SetSysColor(17, FromQColor(pal.color(QPalette::Disabled, QPalette::Text)));
   SetSysColor(23, FromQColor(pal.color(QPalette::ToolTipText)));
   SetSysColor(24, FromQColor(pal.color(QPalette::ToolTipBase)));
+  // The program's activation (OnActivate/OnDeactivate of Application).
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged,
+                   [](Qt::ApplicationState state) { Application->SetActive(state == Qt::ApplicationActive); });
   // Idle processing when the queue runs dry.
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [] {
     static bool inIdle = false;
@@ -635,6 +638,13 @@ void SetVisible(TWindow* w, bool visible) {
     active->activateWindow();
     if (focus) focus->setFocus(Qt::OtherFocusReason);
   }
+}
+
+void SetShowState(TWindow* w, Integer state) {
+  if (!w->Widget || !w->Widget->isWindow()) return;
+  Qt::WindowStates st = w->Widget->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  if (state == SIZE_MINIMIZED) st |= Qt::WindowMinimized;
+  if (w->Widget->windowState() != st) w->Widget->setWindowState(st);
 }
 
 void SetEnabled(TWindow* w, bool enabled) {
@@ -936,6 +946,21 @@ void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
   QRect client(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right, widget->height() - ins.Top - ins.Bottom);
   dc.Clip = QRegion(client.translated(-dc.Origin)).intersected(e->region().translated(-dc.Origin));
   dc.HasClip = true;
+  // A right-to-left window paints in its own (mirrored) coordinates into a
+  // buffer that is flipped onto the screen afterwards.
+  QImage mirrorBuffer;
+  if ((w->ExStyle & WS_EX_LAYOUTRTL) && !client.isEmpty()) {
+    mirrorBuffer = QImage(client.size(), QImage::Format_ARGB32_Premultiplied);
+    mirrorBuffer.fill(widget->palette().color(QPalette::Window));
+    QRegion logical;
+    for (const QRect& r : dc.Clip) logical += QRect(client.width() - r.x() - r.width(), r.y(), r.width(), r.height());
+    dc.Clip = logical;
+    dc.Device = &mirrorBuffer;
+    dc.Image = &mirrorBuffer;
+    dc.PaintWidget = nullptr;
+    dc.Origin = QPoint(0, 0);
+    dc.Mirrored = true;
+  }
   TMessage erase{WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0, 0};
   gFrames.push_back({w, &erase});
   ws::Deliver(w, erase);
@@ -949,6 +974,11 @@ void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
   ws::Deliver(w, paint);
   gFrames.pop_back();
   dc.Suspend();
+  if (dc.Mirrored && ws::Lookup(h)) {
+    QPainter p(widget);
+    p.setClipRegion(e->region().intersected(client));
+    p.drawImage(client.topLeft(), mirrorBuffer.mirrored(true, false));
+  }
 }
 
 // ---- Event translation ------------------------------------------------------------------------------------------
@@ -973,6 +1003,10 @@ Cardinal MouseMsg(QEvent::Type t, Qt::MouseButton b) {
 // Runs a window's message through the bridge: returns whether Qt's own
 // handling of the event was asked for.
 bool Dispatch(ws::TWindow* w, TMessage& m) {
+  // Input messages pass the application's OnMessage first.
+  bool input = (m.Msg >= WM_KEYFIRST && m.Msg <= WM_KEYLAST) || (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST) ||
+               (m.Msg >= WM_NCMOUSEMOVE && m.Msg <= WM_NCMBUTTONDBLCLK);
+  if (input && Application->ProcessMessageHook(m)) return false;
   gFrames.push_back({w, &m});
   ws::Deliver(w, m);
   bool def = gFrames.back().DefaultRequested;
@@ -1215,6 +1249,15 @@ bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* 
         TMessage m{WM_ACTIVATE, e->type() == QEvent::WindowActivate ? static_cast<WPARAM>(WA_ACTIVE) : static_cast<WPARAM>(WA_INACTIVE), 0, 0};
         Dispatch(w, m);
         if (ws::Lookup(h) && w->Widget) w->Widget->update();
+        return false;
+      }
+      case QEvent::WindowStateChange: {
+        if (!widget->isWindow()) return false;
+        // Minimized or restored by the window system.
+        Qt::WindowStates st = widget->windowState();
+        WPARAM kind = (st & Qt::WindowMinimized) ? SIZE_MINIMIZED : (st & Qt::WindowMaximized) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        TMessage m{WM_SIZE, kind, MakeLParam(widget->width(), widget->height()), 0};
+        Dispatch(w, m);
         return false;
       }
       case QEvent::Close: {

@@ -7,13 +7,15 @@
 namespace {
 template <class T>
 void DescribeControl(TClassBuilder<T>& b) {
+  b.template Prop<&TControl::Action, &TControl::SetAction>("Action", ClassTypeInfo<TBasicAction>);
   b.template Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
   b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).template StoredBy<&TControl::IsAnchorsStored>();
-  b.template Prop<&TControl::Caption, &TControl::SetCaption>("Caption", TypeInfo_TCaption);
+  b.template Prop<&TControl::Caption, &TControl::SetCaption>("Caption", TypeInfo_TCaption).template StoredBy<&TControl::IsCaptionStored>();
   b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor).template StoredBy<&TControl::IsColorStored>().Default(clBtnFace);
+  b.template Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled", TypeInfo_Boolean).template StoredBy<&TControl::IsEnabledStored>().Default(true);
   b.template Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(false);
-  b.template Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent);
+  b.template Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean).template StoredBy<&TControl::IsVisibleStored>().Default(true);
+  b.template Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent).template StoredBy<&TControl::IsOnClickStored>();
 }
 }  // namespace
 

@@ -71,7 +71,13 @@ class TTestDesigner : public IDesignerHook {
   bool GetIsControl() const override { return false; }
   void SetIsControl(bool) override {}
   void Modified() override { ++ModifiedCount; }
-  void Notification(TPersistent*, TOperation) override {}
+  void Notification(TPersistent* c, TOperation op) override { Notices.push_back({c, op}); }
+  std::vector<std::pair<TPersistent*, TOperation>> Notices;
+  Integer NoticeCount(TPersistent* c, TOperation op) const {
+    Integer n = 0;
+    for (const auto& e : Notices) n += e.first == c && e.second == op;
+    return n;
+  }
   void ValidateRename(TComponent*, const String&, const String& newName) override {
     if (newName == "Forbidden") throw EComponentError("Can not change name of the component");
   }
