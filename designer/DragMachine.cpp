@@ -11,6 +11,7 @@
 #include "designer/DraggedControl.h"
 #include "designer/FormDesigner.h"
 #include "designer/GrabHandles.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/WinApi.h"
 
 namespace {
@@ -198,10 +199,6 @@ void TzCustomFormDesigner::BeginDrag(TDesignDragMode mode, TPoint p) {
     TRect clip{o.X, o.Y, o.X + FOperationParent->ClientWidth(), o.Y + FOperationParent->ClientHeight()};
     ClipCursor(&clip);
   }
-  if (FShowHints) {
-    String text = DragHintText();
-    if (!text.empty()) ShowHintText(text);
-  }
   FSelMarker->HideHandles();
   InvalidateCornerMarks(marks);
   FOperationParent->Update();
@@ -332,9 +329,18 @@ String TzCustomFormDesigner::DragHintText() {
   if (!FDragging) return String();
   Integer dx = FDragRect.Right - FDragRect.Left, dy = FDragRect.Bottom - FDragRect.Top;
   if (FDragMode == ddMoving) {
-    TControl* primary = PrimaryControl();
-    if (!primary) return String();
-    return std::to_string(primary->Left() + dx) + ", " + std::to_string(primary->Top() + dy);
+    // The new top-left corner of the selection's bounding box.
+    bool any = false;
+    Integer left = 0, top = 0;
+    for (TComponent* c : FSelection) {
+      auto* control = dynamic_cast<TControl*>(c);
+      if (!control) continue;
+      left = any ? std::min(left, control->Left()) : control->Left();
+      top = any ? std::min(top, control->Top()) : control->Top();
+      any = true;
+    }
+    if (!any) return String();
+    return std::to_string(left + dx) + ", " + std::to_string(top + dy);
   }
   if (FDragMode == ddSizing) {
     TRect r = SizingRect();
@@ -371,9 +377,14 @@ void TzCustomFormDesigner::DesignMouseMove(TControl* sender, TShiftState shift, 
   FDragRect.Right = p.X;
   FDragRect.Bottom = p.Y;
   FProportional = proportional;
-  if (FShowHints) {
+  // The drag hint follows the point once shown; until then the hint timer
+  // brings it, as it brings a hover hint.
+  if (FShowHints && HintShowing()) {
     String text = DragHintText();
     if (!text.empty()) ShowHintText(text);
+  } else if (FShowHints && FHintTimer && !FHintTimer->Enabled()) {
+    if (!FHoveredControl) FHoveredControl = FOperationParent;
+    FHintTimer->SetEnabled(true);
   }
   DrawFeedback();
 }

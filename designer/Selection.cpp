@@ -4,6 +4,7 @@
 // handles of a single selection and the corner marks of a multiple one.
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "designer/BoundCtrl.h"
 #include "designer/DesignSurface.h"
@@ -345,33 +346,64 @@ std::vector<TPoint> TzCustomFormDesigner::ComputeCornerMarks() const {
   return marks;
 }
 
+// A mark is erased or drawn by the deepest window that holds its whole
+// square (the windows above it cover the rest) and by any deeper window it
+// only partly overlaps. Windows are found through a coarse grid of the
+// screen, so a large selection costs little more than its marks.
 void TzCustomFormDesigner::InvalidateCornerMarks(const std::vector<TPoint>& marks) {
   if (marks.empty() || !FDesignContainer || !FDesignContainer->HandleAllocated()) return;
-  // Every windowed control of the design with its client area on the screen.
   struct Window {
     TWinControl* Control;
     TRect Screen;
+    Integer Depth;
   };
   std::vector<Window> windows;
-  std::vector<TWinControl*> pending{FDesignContainer};
+  std::vector<std::pair<TWinControl*, Integer>> pending{{FDesignContainer, 0}};
   while (!pending.empty()) {
-    TWinControl* w = pending.back();
+    auto [w, depth] = pending.back();
     pending.pop_back();
     if (!w->HandleAllocated()) continue;
     TPoint o = w->ClientToScreen(TPoint{0, 0});
-    windows.push_back({w, TRect{o.X, o.Y, o.X + w->ClientWidth(), o.Y + w->ClientHeight()}});
+    windows.push_back({w, TRect{o.X, o.Y, o.X + w->ClientWidth(), o.Y + w->ClientHeight()}, depth});
     for (Integer i = 0; i < w->ControlCount(); ++i)
-      if (auto* child = dynamic_cast<TWinControl*>(w->Controls(i))) pending.push_back(child);
+      if (auto* child = dynamic_cast<TWinControl*>(w->Controls(i))) pending.push_back({child, depth + 1});
   }
+  constexpr Integer kCell = 64;
+  auto cellOf = [](Integer v) { return v >= 0 ? v / kCell : (v - kCell + 1) / kCell; };
+  auto key = [](Integer cx, Integer cy) { return (static_cast<Int64>(cx) << 32) ^ static_cast<std::uint32_t>(cy); };
+  std::unordered_map<Int64, std::vector<std::size_t>> cells;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const TRect& r = windows[i].Screen;
+    if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
+    for (Integer cy = cellOf(r.Top); cy <= cellOf(r.Bottom - 1); ++cy)
+      for (Integer cx = cellOf(r.Left); cx <= cellOf(r.Right - 1); ++cx) cells[key(cx, cy)].push_back(i);
+  }
+  std::vector<std::size_t> candidates;
   for (const TPoint& m : marks) {
     TRect square{m.X, m.Y, m.X + kMarkSize, m.Y + kMarkSize};
-    for (const Window& w : windows) {
-      if (square.Right <= w.Screen.Left || square.Left >= w.Screen.Right || square.Bottom <= w.Screen.Top ||
-          square.Top >= w.Screen.Bottom)
-        continue;
-      TRect local{square.Left - w.Screen.Left, square.Top - w.Screen.Top, square.Right - w.Screen.Left,
-                  square.Bottom - w.Screen.Top};
-      InvalidateRect(w.Control->WindowHandle(), &local, true);
+    candidates.clear();
+    for (Integer cy = cellOf(square.Top); cy <= cellOf(square.Bottom - 1); ++cy)
+      for (Integer cx = cellOf(square.Left); cx <= cellOf(square.Right - 1); ++cx) {
+        auto it = cells.find(key(cx, cy));
+        if (it == cells.end()) continue;
+        for (std::size_t i : it->second) {
+          const TRect& r = windows[i].Screen;
+          if (square.Right <= r.Left || square.Left >= r.Right || square.Bottom <= r.Top || square.Top >= r.Bottom)
+            continue;
+          if (std::find(candidates.begin(), candidates.end(), i) == candidates.end()) candidates.push_back(i);
+        }
+      }
+    Integer holder = -1;  // depth of the deepest window holding the whole square
+    for (std::size_t i : candidates) {
+      const TRect& r = windows[i].Screen;
+      bool whole = square.Left >= r.Left && square.Right <= r.Right && square.Top >= r.Top && square.Bottom <= r.Bottom;
+      if (whole) holder = std::max(holder, windows[i].Depth);
+    }
+    for (std::size_t i : candidates) {
+      if (windows[i].Depth < holder) continue;
+      const TRect& r = windows[i].Screen;
+      TRect local{square.Left - r.Left, square.Top - r.Top, square.Right - r.Left, square.Bottom - r.Top};
+      InvalidateRect(windows[i].Control->WindowHandle(), &local, true);
     }
   }
 }
