@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "designer/BoundCtrl.h"
+#include "designer/ComponentIcons.h"
 #include "designer/DesignSurface.h"
 #include "designer/FormDesigner.h"
 #include "designer/GrabHandles.h"
@@ -118,30 +119,16 @@ TControl* TzCustomFormDesigner::PrimaryControl() const {
   return FSelection.empty() ? nullptr : dynamic_cast<TControl*>(FSelection.front());
 }
 
-// ---- Icons and their captions ----------------------------------------------------------------------
-// A caption sits centred 14 pixels right of its icon's left edge and 33
-// pixels below its top; that is how it is matched with its icon.
+// ---- Icons and their captions --------------------------------------------------------------------
 
 TControl* TzCustomFormDesigner::CaptionIcon(TControl* control) const {
-  if (!control || !control->ClassNameIs("TComponentCaption") || !control->Parent()) return nullptr;
-  TWinControl* parent = control->Parent();
-  Integer centre = control->Left() + control->Width() / 2;
-  for (Integer i = 0; i < parent->ControlCount(); ++i) {
-    TControl* icon = parent->Controls(i);
-    if (icon == control || IconComponent(icon) == icon) continue;
-    if (std::abs(icon->Left() + 14 - centre) <= 1 && icon->Top() + 33 == control->Top()) return icon;
-  }
-  return nullptr;
+  auto* caption = dynamic_cast<TComponentCaption*>(control);
+  return caption ? caption->Icon() : nullptr;
 }
 
 TControl* TzCustomFormDesigner::IconCaption(TControl* icon) const {
-  if (!icon || !icon->Parent() || IconComponent(icon) == icon) return nullptr;
-  TWinControl* parent = icon->Parent();
-  for (Integer i = 0; i < parent->ControlCount(); ++i) {
-    TControl* c = parent->Controls(i);
-    if (CaptionIcon(c) == icon) return c;
-  }
-  return nullptr;
+  auto* i = dynamic_cast<TComponentIcon*>(icon);
+  return i ? i->Caption() : nullptr;
 }
 
 // ---- Hit testing ------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // through the designed controls' messages.
 #include "DesignerFixture.h"
 #include "designer/BoundCtrl.h"
+#include "designer/ComponentIcons.h"
 #include "designer/GrabHandles.h"
 
 namespace {
@@ -173,6 +174,35 @@ TEST_F(SelectionTest, AControlThatCanNeitherMoveNorSizeShowsLockedHandles) {
   Rec.Answer = true;
   Designer->SelectSingle(B);
   EXPECT_FALSE(Designer->SelMarker()->LockedLook());
+}
+
+// The caption under an icon stands for the icon when clicked and is never
+// a candidate of arrow keys or rubber bands.
+TEST_F(SelectionTest, IconCaptionsStandForTheirIcons) {
+  auto* timer = new TDsnTimer(Form);
+  timer->SetName("Timer1");
+  TComponentIcon::SetDesignPos(timer, {230, 40});
+  Designer->SetShowCaptions(true);
+  Activate();
+  Listen();
+  auto* icon = dynamic_cast<TComponentIcon*>(Designer->FindIcon(timer));
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(icon->Caption(), nullptr);
+  TControl* caption = icon->Caption();
+  TPoint c{caption->Left() + caption->Width() / 2, caption->Top() + caption->Height() / 2};
+  Click(c);
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{icon}));
+  ASSERT_EQ(Listener.LastSelection.Count(), 1);
+  EXPECT_EQ(Listener.LastSelection.Items(0), timer);
+  // Straight below the icon lies its caption; the panel is the neighbour.
+  Key(VK_DOWN);
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Panel}));
+  // A band over the icon and its caption selects the icon alone.
+  Mouse(Form, WM_LBUTTONDOWN, {225, 35}, MK_LBUTTON);
+  Mouse(Form, WM_MOUSEMOVE, {caption->Left() + caption->Width() + 2, caption->Top() + caption->Height() + 2},
+        MK_LBUTTON);
+  Mouse(Form, WM_LBUTTONUP, {caption->Left() + caption->Width() + 2, caption->Top() + caption->Height() + 2}, 0);
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{icon}));
 }
 
 }  // namespace
