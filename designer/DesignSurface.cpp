@@ -207,24 +207,27 @@ void TDesignSurface::SetBorderStyle(TFormBorderStyle v) {
 void TDesignSurface::SetShowRuler(bool v) {
   if (v == FShowRuler) return;
   FShowRuler = v;
-  FScrollPos = TPoint{1, 1};  // forces the form back to the new origin
-  ScrollTo(0, 0);
+  FScrollPos = TPoint{0, 0};
+  ScrollTo(0, 0);  // places the form at the new origin
+  UpdateScrollBars();
   Invalidate();
 }
 
 void TDesignSurface::SetShowFrame(bool v) {
   if (v == FShowFrame) return;
   FShowFrame = v;
-  FScrollPos = TPoint{1, 1};
-  ScrollTo(0, 0);
+  FScrollPos = TPoint{0, 0};
+  ScrollTo(0, 0);  // places the form at the new origin
+  UpdateScrollBars();
   Invalidate();
 }
 
 void TDesignSurface::SetFrameSize(Integer v) {
   if (v <= 0 || v == FFrameSize) return;
   FFrameSize = v;
-  FScrollPos = TPoint{1, 1};
-  ScrollTo(0, 0);
+  FScrollPos = TPoint{0, 0};
+  ScrollTo(0, 0);  // places the form at the new origin
+  UpdateScrollBars();
   Invalidate();
 }
 

@@ -4,6 +4,7 @@
 #include "designer/BoundCtrl.h"
 #include "designer/ComponentIcons.h"
 #include "designer/GrabHandles.h"
+#include "platform/ui/stdctrls/ComCtrls.h"
 
 namespace {
 
@@ -203,6 +204,30 @@ TEST_F(SelectionTest, IconCaptionsStandForTheirIcons) {
         MK_LBUTTON);
   Mouse(Form, WM_LBUTTONUP, {caption->Left() + caption->Width() + 2, caption->Top() + caption->Height() + 2}, 0);
   EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{icon}));
+}
+
+TEST_F(SelectionTest, SelectingAControlOnAHiddenSheetBringsTheSheetToFront) {
+  auto* pages = new TPageControl(Form);
+  pages->SetName("Pages");
+  pages->SetParent(Form);
+  pages->SetBounds(10, 170, 180, 90);
+  TTabSheet* sheets[2];
+  for (int i = 0; i < 2; ++i) {
+    sheets[i] = new TTabSheet(Form);
+    sheets[i]->SetName("Sheet" + std::to_string(i + 1));
+    sheets[i]->SetPageControl(pages);
+  }
+  auto* onSecond = Add<TDsnButton>(sheets[1], "OnSecond", 5, 5, 40, 20);
+  pages->SetActivePage(sheets[0]);
+  Activate();
+  Designer->SelectSingle(onSecond);
+  EXPECT_EQ(pages->ActivePage(), sheets[1]);
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{onSecond}));
+  // Keys select without turning pages.
+  pages->SetActivePage(sheets[0]);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{sheets[1]}));
+  EXPECT_EQ(pages->ActivePage(), sheets[0]);
 }
 
 }  // namespace
