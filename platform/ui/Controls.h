@@ -699,6 +699,7 @@ class TWinControl : public TControl {
   void SetCtl3D(bool v) { FCtl3D = v; }
   bool ParentCtl3D() const { return FParentCtl3D; }
   void SetParentCtl3D(bool v) { FParentCtl3D = v; }
+  bool IsCtl3DStored() const { return !FParentCtl3D; }
   bool UseDockManager() const { return FUseDockManager; }
   void SetUseDockManager(bool v) { FUseDockManager = v; }
   bool DockSite() const { return FDockSite; }

@@ -58,23 +58,31 @@ IMPLEMENT_CLASS(TScrollingWinControl) {
 }
 
 namespace {
-// The published members of a container (frames and scroll boxes).
+// The published members of a container (frames and scroll boxes), in the
+// platform's order; a scroll box has its border style after BiDiMode.
 template <class T>
-void DescribeContainer(TClassBuilder<T>& b) {
+void DescribeContainer(TClassBuilder<T>& b, bool parentBackground) {
   b.template Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
   b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).template StoredBy<&TControl::IsAnchorsStored>();
   b.template Prop<&TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll>("AutoScroll", TypeInfo_Boolean).Default(true);
   b.template Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize", TypeInfo_Boolean).Default(false);
   b.template Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).template StoredBy<&TControl::IsBiDiModeStored>();
+  if constexpr (requires { &T::BorderStyle; })
+    b.template Prop<&T::BorderStyle, &T::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsSingle);
   b.template Prop<&TControl::Constraints, &TControl::SetConstraints>("Constraints", ClassTypeInfo<TSizeConstraints>);
+  b.template Prop<&TWinControl::DockSite, &TWinControl::SetDockSite>("DockSite", TypeInfo_Boolean).Default(false);
   b.template Prop<&TControl::DragCursor, &TControl::SetDragCursor>("DragCursor", TypeInfo_TCursor).Default(crDrag);
   b.template Prop<&TControl::DragKind, &TControl::SetDragKind>("DragKind", TypeInfo_TDragKind).Default(dkDrag);
   b.template Prop<&TControl::DragMode, &TControl::SetDragMode>("DragMode", TypeInfo_TDragMode).Default(dmManual);
   b.template Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled", TypeInfo_Boolean).Default(true);
   b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor).template StoredBy<&TControl::IsColorStored>().Default(clBtnFace);
+  b.template Prop<&TWinControl::Ctl3D, &TWinControl::SetCtl3D>("Ctl3D", TypeInfo_Boolean).template StoredBy<&TWinControl::IsCtl3DStored>();
   b.template Prop<&TControl::Font, &TControl::SetFont>("Font", ClassTypeInfo<TFont>).template StoredBy<&TControl::IsFontStored>();
+  b.template Prop<&TWinControl::Padding, &TWinControl::SetPadding>("Padding", ClassTypeInfo<TPadding>);
+  b.template Prop<&TWinControl::ParentBackground, &TWinControl::SetParentBackground>("ParentBackground", TypeInfo_Boolean).Default(parentBackground);
   b.template Prop<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>("ParentBiDiMode", TypeInfo_Boolean).Default(true);
   b.template Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(true);
+  b.template Prop<&TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D>("ParentCtl3D", TypeInfo_Boolean).Default(true);
   b.template Prop<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont", TypeInfo_Boolean).Default(true);
   b.template Prop<&TControl::ParentShowHint, &TControl::SetParentShowHint>("ParentShowHint", TypeInfo_Boolean).Default(true);
   b.template Prop<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu", ClassTypeInfo<TPopupMenu>);
@@ -87,26 +95,31 @@ void DescribeContainer(TClassBuilder<T>& b) {
   b.template Prop<&TControl::OnConstrainedResize, &TControl::OnConstrainedResize>("OnConstrainedResize", TypeInfo_TConstrainedResizeEvent);
   b.template Prop<&TControl::OnContextPopup, &TControl::OnContextPopup>("OnContextPopup", TypeInfo_TContextPopupEvent);
   b.template Prop<&TControl::OnDblClick, &TControl::OnDblClick>("OnDblClick", TypeInfo_TNotifyEvent);
+  b.template Prop<&TWinControl::OnDockDrop, &TWinControl::OnDockDrop>("OnDockDrop", TypeInfo_TDockDropEvent);
+  b.template Prop<&TWinControl::OnDockOver, &TWinControl::OnDockOver>("OnDockOver", TypeInfo_TDockOverEvent);
   b.template Prop<&TControl::OnDragDrop, &TControl::OnDragDrop>("OnDragDrop", TypeInfo_TDragDropEvent);
   b.template Prop<&TControl::OnDragOver, &TControl::OnDragOver>("OnDragOver", TypeInfo_TDragOverEvent);
+  b.template Prop<&TControl::OnEndDock, &TControl::OnEndDock>("OnEndDock", TypeInfo_TEndDragEvent);
   b.template Prop<&TControl::OnEndDrag, &TControl::OnEndDrag>("OnEndDrag", TypeInfo_TEndDragEvent);
   b.template Prop<&TWinControl::OnEnter, &TWinControl::OnEnter>("OnEnter", TypeInfo_TNotifyEvent);
   b.template Prop<&TWinControl::OnExit, &TWinControl::OnExit>("OnExit", TypeInfo_TNotifyEvent);
+  b.template Prop<&TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo>("OnGetSiteInfo", TypeInfo_TGetSiteInfoEvent);
   b.template Prop<&TControl::OnMouseDown, &TControl::OnMouseDown>("OnMouseDown", TypeInfo_TMouseEvent);
+  b.template Prop<&TControl::OnMouseEnter, &TControl::OnMouseEnter>("OnMouseEnter", TypeInfo_TNotifyEvent);
+  b.template Prop<&TControl::OnMouseLeave, &TControl::OnMouseLeave>("OnMouseLeave", TypeInfo_TNotifyEvent);
   b.template Prop<&TControl::OnMouseMove, &TControl::OnMouseMove>("OnMouseMove", TypeInfo_TMouseMoveEvent);
   b.template Prop<&TControl::OnMouseUp, &TControl::OnMouseUp>("OnMouseUp", TypeInfo_TMouseEvent);
   b.template Prop<&TControl::OnMouseWheel, &TControl::OnMouseWheel>("OnMouseWheel", TypeInfo_TMouseWheelEvent);
   b.template Prop<&TControl::OnResize, &TControl::OnResize>("OnResize", TypeInfo_TNotifyEvent);
+  b.template Prop<&TControl::OnStartDock, &TControl::OnStartDock>("OnStartDock", TypeInfo_TStartDockEvent);
   b.template Prop<&TControl::OnStartDrag, &TControl::OnStartDrag>("OnStartDrag", TypeInfo_TStartDragEvent);
+  b.template Prop<&TWinControl::OnUnDock, &TWinControl::OnUnDock>("OnUnDock", TypeInfo_TUnDockEvent);
 }
 }  // namespace
 
-IMPLEMENT_CLASS(TScrollBox) {
-  DescribeContainer(b);
-  b.Prop<&TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsSingle);
-}
+IMPLEMENT_CLASS(TScrollBox) { DescribeContainer(b, false); }
 IMPLEMENT_CLASS(TCustomFrame) {}
-IMPLEMENT_CLASS(TFrame) { DescribeContainer(b); }
+IMPLEMENT_CLASS(TFrame) { DescribeContainer(b, true); }
 IMPLEMENT_CLASS(TCustomForm) {}
 
 // What a form streams, in the platform's order.
@@ -1138,7 +1151,9 @@ void TCustomForm::DefaultHandler(TMessage& m) { TScrollingWinControl::DefaultHan
 
 // ---- Frames and data modules -----------------------------------------------------------------------
 TCustomFrame::TCustomFrame(TComponent* owner) : TScrollingWinControl(owner) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks,
+                                csParentBackground};
+  FParentBackground = true;
   FWidth = 320;
   FHeight = 240;
 }

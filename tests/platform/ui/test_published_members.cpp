@@ -140,6 +140,46 @@ TEST_F(PublishedMembersTest, ValuesReachTheObjects) {
   EXPECT_EQ(print->MaxPage(), 9);
 }
 
+TEST(ContainerMembers, FramesAndScrollBoxesWriteWhatDiffersFromTheirDefaults) {
+  Application->Initialize();
+  struct Case {
+    const char* What;
+    std::function<TScrollingWinControl*()> Make;
+    const char* Absent;
+    const char* Present;
+  };
+  const Case cases[] = {
+      {"fresh frame", [] { return static_cast<TScrollingWinControl*>(new TFrame(nullptr)); }, "ParentBackground", nullptr},
+      {"opaque frame",
+       [] {
+         auto* f = new TFrame(nullptr);
+         f->SetParentBackground(false);
+         return static_cast<TScrollingWinControl*>(f);
+       },
+       nullptr, "  ParentBackground = False\n"},
+      {"scroll box without border",
+       [] {
+         auto* s = new TScrollBox(nullptr);
+         s->SetBorderStyle(bsNone);
+         s->SetParentCtl3D(false);
+         return static_cast<TScrollingWinControl*>(s);
+       },
+       "ParentBackground", "  BorderStyle = bsNone\n  Ctl3D = True\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::unique_ptr<TScrollingWinControl> root(c.Make());
+    root->SetName("Root1");
+    String text = ToText(root.get());
+    if (c.Absent) {
+      EXPECT_EQ(text.find(c.Absent), String::npos) << text;
+    }
+    if (c.Present) {
+      EXPECT_NE(text.find(c.Present), String::npos) << text;
+    }
+  }
+}
+
 // The secondary shortcut runs the action like its main one.
 struct TRunCounter : TObject {
   Integer Runs = 0;
