@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -123,20 +124,8 @@ String Normalised(const String& text) {
 }
 
 struct TDifference {
-  int Line = 0;
-  String File, Written;  // the first differing lines ("<end>" past the end)
+  String File, Written;  // a differing line and its counterpart ("<end>" for none)
 };
-
-TDifference FirstDifferingLines(const String& expected, const String& written) {
-  std::istringstream a(expected), b(written);
-  TDifference d;
-  for (d.Line = 1;; ++d.Line) {
-    bool ha = static_cast<bool>(std::getline(a, d.File)), hb = static_cast<bool>(std::getline(b, d.Written));
-    if (!ha) d.File = "<end>";
-    if (!hb) d.Written = "<end>";
-    if ((!ha && !hb) || d.File != d.Written) return d;
-  }
-}
 
 bool Contains(const String& s, const char* part) { return s.find(part) != String::npos; }
 
@@ -155,52 +144,176 @@ bool RootIsNoForm(const String& fileText, const std::vector<String>& errors) {
 
 // Differences decided outside the control classes, told by the first
 // differing line; the reason, or empty when the difference is ours.
-String LowerLayerReason(const String& fileText, const std::vector<String>& errors, const TDifference& d) {
+// Whole files whose every line may differ for a reason outside the control
+// classes; the reason, or empty.
+String FileReason(const String& fileText, const std::vector<String>& errors) {
   if (RootIsNoForm(fileText, errors))
     return "the root is a frame or data module; Open reads every file into a form, which lacks some of its "
-             "properties";
-  if (!errors.empty()) return "";
+           "properties";
+  // A line indented by an odd number of blanks was not written by the platform.
+  for (std::size_t p = fileText.find("\n "); p != String::npos; p = fileText.find("\n ", p + 1))
+    if ((fileText.find_first_not_of(' ', p + 1) - p - 1) % 2 == 1) return "edited by hand: not in the platform's layout";
   // A form designed at another resolution is scaled to this screen's as it
   // is read (and then written with the screen's PixelsPerInch).
   const String screenPpi = "\n  PixelsPerInch = 96\n";
   std::size_t ppi = fileText.find("\n  PixelsPerInch = ");
-  if (ppi != String::npos && fileText.compare(ppi, screenPpi.size(), screenPpi) != 0)
+  if (errors.empty() && ppi != String::npos && fileText.compare(ppi, screenPpi.size(), screenPpi) != 0)
     return "designed at another screen resolution: the form is scaled to this screen's as it is read";
+  return "";
+}
+
+bool IsNumberLine(const String& line) {
+  std::size_t start = line.find_first_not_of(' ');
+  return start != String::npos && line.find_first_not_of("-0123456789)", start) == String::npos;
+}
+
+// A control's place or size (the property itself, not ItemHeight and the like).
+bool IsGeometryLine(const String& line) {
+  std::size_t start = line.find_first_not_of(' ');
+  if (start == String::npos) return false;
+  for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = ", "ExplicitLeft = ", "ExplicitTop = ",
+                        "ExplicitWidth = ", "ExplicitHeight = ", "ClientWidth = ", "ClientHeight = "})
+    if (line.compare(start, std::strlen(p), p) == 0) return true;
+  return IsNumberLine(line);
+}
+
+// One differing line of the file against the line written in its place
+// ("<end>" where a side has none); the reason, or empty when it is ours.
+String LineReason(const String& fileText, const TDifference& d) {
   // Older platform versions wrote text in the file's ANSI bytes; this one
   // writes characters beyond ASCII as #nnn.
   bool high = std::any_of(d.File.begin(), d.File.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (high && Contains(d.Written, "#")) return "ANSI text written by an older platform version";
-  // A line indented by an odd number of blanks was not written by the platform.
-  std::size_t indent = d.File.find_first_not_of(' ');
-  if (indent != String::npos && indent % 2 == 1) return "edited by hand: not in the platform's layout";
   // Older platform versions wrote floating-point values in a short form
   // ("Date = 37027", "0.5"); this one writes 18 decimals.
   std::size_t eqFile = d.File.find(" = "), eqWritten = d.Written.find(" = ");
   if (eqFile != String::npos && eqWritten != String::npos && d.File.substr(0, eqFile) == d.Written.substr(0, eqWritten) &&
-      d.Written.find(".000000", eqWritten) != String::npos) {
+      d.Written.size() > 19 && d.Written[d.Written.size() - 19] == '.') {
     try {
       if (std::stold(d.File.substr(eqFile + 3)) == std::stold(d.Written.substr(eqWritten + 3)))
         return "floating-point value in the short form of an older platform version";
     } catch (const std::exception&) {
     }
   }
-  if (IsHexLine(d.File) && IsHexLine(d.Written)) return "UI layer: TBitmap writes picture data re-encoded, not as read";
-  if (Contains(d.File, "DesignSize = (") || Contains(d.Written, "DesignSize = ("))
-    return "UI layer: when DesignSize is written";
+  // Newer platform versions leave these form lines out; the form layer
+  // writes them as the version it follows does.
+  if (d.File == "<end>" && (d.Written == "  OldCreateOrder = False" || d.Written.rfind("  PixelsPerInch = ", 0) == 0))
+    return "UI layer: a form of a newer platform version, without OldCreateOrder and PixelsPerInch";
   if (Contains(d.File, "TabOrder = ") && Contains(d.Written, "TabOrder = "))
     return "UI layer: tab orders read before their siblings exist are not put back after loading";
-  if (Contains(d.Written, "ScrollBar.Range = ") || (Contains(d.File, "  ClientHeight = ") && d.Written.rfind("  Width = ", 0) == 0) ||
-      (d.Written.rfind("  Width = ", 0) == 0 && Contains(fileText, "\n  ClientHeight = ")))
+  bool clientSized = Contains(fileText, "\n  ClientHeight = ");
+  if (Contains(d.Written, "ScrollBar.Range = ") ||
+      (clientSized && (d.Written.rfind("  Width = ", 0) == 0 || d.Written.rfind("  Height = ", 0) == 0 ||
+                       d.File.rfind("  ClientHeight = ", 0) == 0 || d.File.rfind("  ClientWidth = ", 0) == 0)))
     return "UI layer: a designed form with AutoScroll off computes its scroll ranges and is written with its outer size";
   // Forms stored with their outer size get their client size from this
   // system's window frame, not from the frame of the desktop that wrote them.
-  if (!Contains(fileText, "\n  ClientHeight = ")) {
-    for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = ", "Explicit"})
-      if (Contains(d.Written, p)) return "outer-size form: written by a desktop with other window frame metrics";
-    if (d.File.find_first_not_of(" 0123456789") == String::npos && d.Written.find_first_not_of(" 0123456789") == String::npos)
-      return "outer-size form: written by a desktop with other window frame metrics";
-  }
+  if (!clientSized && (d.File == "<end>" || IsGeometryLine(d.File)) && (d.Written == "<end>" || IsGeometryLine(d.Written)))
+    return "outer-size form: written by a desktop with other window frame metrics";
   return "";
+}
+
+// A run of differing lines: the file's and the ones written in their place.
+// A run of differing lines; designSized tells that the file's DesignSize
+// lines differ somewhere (anchored controls are then placed differently).
+String HunkReason(const String& fileText, std::vector<String> fileLines, std::vector<String> written,
+                  bool designSized) {
+  // Lines on both sides (a line the run only moved) need no reason.
+  for (auto it = fileLines.begin(); it != fileLines.end();) {
+    auto same = std::find(written.begin(), written.end(), *it);
+    if (same == written.end()) {
+      ++it;
+    } else {
+      written.erase(same);
+      it = fileLines.erase(it);
+    }
+  }
+  String reason;
+  auto take = [&](const String& why, auto&& test) {
+    auto drop = [&](std::vector<String>& lines) {
+      std::size_t before = lines.size();
+      lines.erase(std::remove_if(lines.begin(), lines.end(), test), lines.end());
+      return before != lines.size();
+    };
+    bool a = drop(fileLines), b = drop(written);
+    if ((a || b) && reason.empty()) reason = why;
+  };
+  bool hexBoth = std::any_of(fileLines.begin(), fileLines.end(), IsHexLine) &&
+                 std::any_of(written.begin(), written.end(), IsHexLine);
+  if (hexBoth) take("UI layer: TBitmap writes picture data re-encoded, not as read", IsHexLine);
+  if (designSized) {
+    // The block itself, and the places of anchored controls that follow from it.
+    take("UI layer: when DesignSize is written",
+         [](const String& l) { return Contains(l, "DesignSize = (") || IsGeometryLine(l); });
+  }
+  for (std::size_t i = 0; i < std::max(fileLines.size(), written.size()); ++i) {
+    TDifference d;
+    d.File = i < fileLines.size() ? fileLines[i] : "<end>";
+    d.Written = i < written.size() ? written[i] : "<end>";
+    String r = LineReason(fileText, d);
+    if (r.empty()) return "";
+    if (reason.empty()) reason = r;
+  }
+  return reason;
+}
+
+// The lines of a text, with each run of hexadecimal data lines (picture
+// and binary data) folded into one line standing for the whole run.
+std::vector<String> FoldedLines(const String& text) {
+  std::vector<String> lines;
+  std::istringstream in(text);
+  String line, run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    char digest[24];
+    std::snprintf(digest, sizeof digest, "%016zX", std::hash<String>()(run));
+    lines.push_back(String("  ") + digest);
+    run.clear();
+  };
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (IsHexLine(line) && line.size() > 40) {
+      run += line;
+      continue;
+    }
+    flush();
+    lines.push_back(line);
+  }
+  flush();
+  return lines;
+}
+
+// A run of differing lines of two texts: each run ends where both texts
+// agree again for two lines.
+struct THunk {
+  std::vector<String> File, Written;
+};
+
+std::vector<THunk> Hunks(const std::vector<String>& a, const std::vector<String>& b) {
+  std::vector<THunk> hunks;
+  std::size_t i = 0, j = 0;
+  auto agree = [&](std::size_t x, std::size_t y) {
+    if (x >= a.size() || y >= b.size()) return x >= a.size() && y >= b.size();
+    return a[x] == b[y] && (x + 1 >= a.size() || y + 1 >= b.size() || a[x + 1] == b[y + 1]);
+  };
+  while (i < a.size() || j < b.size()) {
+    if (i < a.size() && j < b.size() && a[i] == b[j]) {
+      ++i, ++j;
+      continue;
+    }
+    std::size_t di = a.size() - i, dj = b.size() - j;  // no resync: the rest
+    bool found = false;
+    for (std::size_t step = 1; step <= 400 && !found; ++step)
+      for (std::size_t x = 0; x <= step && !found; ++x)
+        if (x <= a.size() - i && step - x <= b.size() - j && agree(i + x, j + step - x))
+          di = x, dj = step - x, found = true;
+    THunk h;
+    h.File.assign(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i + di));
+    h.Written.assign(b.begin() + static_cast<long>(j), b.begin() + static_cast<long>(j + dj));
+    hunks.push_back(std::move(h));
+    i += di, j += dj;
+  }
+  return hunks;
 }
 
 // The reader errors korvex-dfm printed, by file path.
@@ -275,19 +388,43 @@ TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchangedApartFromTheRootClass) {
     // is not the platform's: as component streams.
     bool same = f.Binary ? StreamOf(written) == StreamOf(expected) : written == expected;
     auto knownReason = KnownDifferences().find(f.Name);
-    String compared = f.Binary ? Normalised(written) : written;
-    TDifference d = FirstDifferingLines(f.Binary ? Normalised(expected) : expected, compared);
-    String reason = same ? String() : knownReason != KnownDifferences().end() ? knownReason->second
-                                                                                : LowerLayerReason(f.Text, fileErrors, d);
     if (same && fileErrors.empty()) {
       ++identical;
       EXPECT_EQ(knownReason, KnownDifferences().end()) << "listed as different but written unchanged";
-    } else if (!reason.empty()) {
-      ++reasons[reason];
-    } else {
-      ADD_FAILURE() << "written differently, line " << d.Line << ": file [" << d.File << "], written [" << d.Written
-                    << "]" << (fileErrors.empty() ? "" : "; first reader error: " + fileErrors.front());
+      continue;
     }
+    if (knownReason != KnownDifferences().end()) {
+      ++reasons[knownReason->second];
+      continue;
+    }
+    if (String reason = FileReason(f.Text, fileErrors); !reason.empty()) {
+      ++reasons[reason];
+      continue;
+    }
+    EXPECT_TRUE(fileErrors.empty()) << fileErrors.size() << " reader errors, first: " << fileErrors.front();
+    // Every run of differing lines must have a reason outside the control classes.
+    std::set<String> fileReasons;
+    std::vector<THunk> hunks = Hunks(FoldedLines(f.Binary ? Normalised(expected) : expected),
+                                     FoldedLines(f.Binary ? Normalised(written) : written));
+    bool designSized = std::any_of(hunks.begin(), hunks.end(), [](const THunk& h) {
+      auto mentions = [](const String& l) { return Contains(l, "DesignSize = ("); };
+      return std::any_of(h.File.begin(), h.File.end(), mentions) ||
+             std::any_of(h.Written.begin(), h.Written.end(), mentions);
+    });
+    for (const THunk& h : hunks) {
+      String reason = HunkReason(f.Text, h.File, h.Written, designSized);
+      if (reason.empty()) {
+        auto join = [](const std::vector<String>& lines) {
+          String all;
+          for (std::size_t k = 0; k < lines.size() && k < 6; ++k) all += (k ? " | " : "") + lines[k];
+          return all;
+        };
+        ADD_FAILURE() << "written differently: file [" << join(h.File) << "], written [" << join(h.Written) << "]";
+        break;
+      }
+      fileReasons.insert(reason);
+    }
+    for (const String& r : fileReasons) ++reasons[r];
   }
   std::printf("resave: %d of %zu files of our classes written unchanged\n", static_cast<int>(identical), ours.size());
   for (const auto& [reason, count] : reasons) std::printf("  %d differ by: %s\n", static_cast<int>(count), reason.c_str());
