@@ -340,6 +340,9 @@ void TSDIForm::DesignModeExecute(TObject*) {
     delete runForm;
     throw;
   }
+  // A copy of a designed form reads Visible = True, which only records the
+  // flag while loading; showing needs the change from hidden to shown.
+  runForm->SetVisible(false);
   runForm->Show();
 }
 

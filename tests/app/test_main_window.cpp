@@ -476,7 +476,7 @@ TEST_F(MainWindowTest, DesignModeRunsAPlainCopyThatFreesItselfWhenClosed) {
   ASSERT_EQ(Main->ComponentCount(), owned + 1);
   auto* run = dynamic_cast<TForm*>(Main->Components(owned));
   ASSERT_NE(run, nullptr);
-  EXPECT_TRUE(run->Visible());
+  EXPECT_TRUE(run->Showing()) << "shown, with its window";
   EXPECT_FALSE(run->IsDesigning());
   EXPECT_EQ(run->Designer(), nullptr);
   auto* button = dynamic_cast<TButton*>(run->FindComponent("Button1"));
