@@ -279,4 +279,25 @@ TEST_F(DragTest, InsertingAtAClickOrInADraggedRectangle) {
   EXPECT_EQ(A->BoundsRect(), Bounds(4, 40, 60, 20)) << "no selection change or move";
 }
 
+// With DragParentLimit the cursor cannot leave the operation parent, so a
+// move ends at its edge; without it the full offset applies.
+TEST_F(DragTest, DragParentLimitKeepsTheCursorInTheParent) {
+  Designer->SetSnapToGrid(false);
+  Designer->SetBDSStyle(false);
+  struct Case {
+    bool Limit;
+    Integer ExpectedLeft;
+  };
+  for (Case c : {Case{true, 4 + (Form->ClientWidth() - 1 - 10)}, Case{false, 4 + 490}}) {
+    SCOPED_TRACE(c.Limit ? "limited" : "free");
+    Designer->SetDragParentLimit(c.Limit);
+    A->SetBounds(4, 40, 60, 20);
+    TestInput::MouseDown(Form, mbLeft, {10, 50});
+    TestInput::MouseMove(Form, {500, 50});
+    TestInput::MouseUp(Form, mbLeft, {500, 50});
+    EXPECT_FALSE(Designer->Dragging());
+    EXPECT_EQ(A->Left(), c.ExpectedLeft);
+  }
+}
+
 }  // namespace
