@@ -251,6 +251,7 @@ TPaletteTab::TPaletteTab(TComponent* owner) : TTabControl(owner) {
 
   FScroller = new TPageScroller(this);
   FScroller->SetParent(this);
+  FScroller->OnScroll.SetMethod(MakeMethod<&TPaletteTab::ScrollerScroll>(this));
   FPanel = new TPalettePanel(this);
   FPanel->SetName("ItemsPanel");
   FPanel->SetSubComponent(true);
@@ -327,6 +328,14 @@ void TPaletteTab::LayoutParts() {
   FArrow->SetBounds(display.Left, display.Top, FArrow->Width(), FArrow->Height());
   Integer width = std::max<Integer>(display.Width() - FArrow->Width(), 0);
   FScroller->SetBounds(display.Right - width, display.Top, width, display.Height());
+}
+
+void TPaletteTab::ScrollerScroll(TObject*, TShiftState, Integer x, Integer y, TPageScrollerOrientation,
+                                 Integer& delta) {
+  // The scroller names no direction: the pressed arrow (under the mouse) does.
+  TPoint p = FScroller->ScreenToClient({x, y});
+  bool back = p.X < FScroller->Width() / 2;
+  delta = back ? -BackStep(FScroller->Position(), FScroller->ButtonSize()) : 28;
 }
 
 Integer TPaletteTab::BackStep(Integer x, Integer a) {

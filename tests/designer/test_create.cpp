@@ -4,6 +4,7 @@
 
 #include "DesignerFixture.h"
 #include "designer/ComponentIcons.h"
+#include "platform/rtl/Collection.h"
 
 namespace {
 
@@ -267,6 +268,37 @@ TEST_F(DesignerTest, AClickWithAnArmedClassInsertsAtTheSnappedPointWithTheDefaul
     EXPECT_EQ(DesignerManager()->ArmedClass(), nullptr);
     EXPECT_EQ(Listener.Count("ItemsModified"), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Records how many items the collection still held when the removal was announced.
+struct TItemWatch : TObject {
+  TCollection* Collection = nullptr;
+  std::vector<Integer> CountsAtRemoval;
+  void Notification(TObject*, TPersistent*, TOperation op) {
+    if (op == opRemove) CountsAtRemoval.push_back(Collection->Count());
+  }
+};
+
+TEST_F(DesignerTest, DeletingASelectedCollectionItemAnnouncesItFirst) {
+  Activate();
+  TCollection items(TCollectionItem::StaticClass());
+  items.Add();
+  TCollectionItem* second = items.Add();
+  TItemWatch watch;
+  watch.Collection = &items;
+  Designer->OnNotification.SetMethod(MakeMethod<&TItemWatch::Notification>(&watch));
+  TDesignerSelections list;
+  list.Add(second);
+  Designer->ReplaceSelection(list);
+  ASSERT_EQ(Designer->SecondarySelection().size(), 1u);
+  Designer->DeleteSelected();
+  EXPECT_EQ(watch.CountsAtRemoval, (std::vector<Integer>{2})) << "announced while still in the collection";
+  EXPECT_EQ(items.Count(), 1);
+  EXPECT_TRUE(Designer->SecondarySelection().empty());
 }
 
 }  // namespace

@@ -219,6 +219,33 @@ TEST(PaletteScroll, StepsBackLandOnButtonBoundaries) {
   }
 }
 
+TEST_F(PaletteTest, TheScrollerStepsByButtons) {
+  TPageScroller* scroller = Tab->Scroller();
+  Integer a = scroller->ButtonSize();
+  for (bool back : {false, true}) {
+    for (Integer position : {0, 20, 100}) {
+      scroller->SetPosition(position);
+      Integer now = scroller->Position();  // the scroller keeps it within its range
+      TPoint at = scroller->ClientToScreen({back ? 2 : scroller->Width() - 2, 5});
+      Integer delta = 24;
+      scroller->OnScroll(scroller, TShiftState{}, at.X, at.Y, scroller->Orientation(), delta);
+      EXPECT_EQ(delta, back ? -TPaletteTab::BackStep(now, a) : 28) << back << " at " << now;
+    }
+  }
+}
+
+TEST_F(PaletteTest, TheHotButtonGivesTheHint) {
+  Integer memo = IndexOnPage("TMemo");
+  TPoint p = Centre(Panel()->ButtonRect(memo));
+  Panel()->Perform(WM_MOUSEMOVE, 0, PointToLParam(p));
+  EXPECT_EQ(Panel()->HotButton(), memo);
+  EXPECT_EQ(Panel()->Hint(), "TMemo");
+  EXPECT_EQ(Panel()->Perform(CM_HINTSHOW, 0, 0), 0);
+  Panel()->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(Panel()->HotButton(), -1);
+  EXPECT_EQ(Panel()->Perform(CM_HINTSHOW, 0, 0), 1) << "no hint away from the buttons";
+}
+
 TEST_F(PaletteTest, PicturesOfThePaletteAndOfAFormWithIcons) {
   // The palette with an armed sticky button.
   Tab->SetTabIndex(0);
