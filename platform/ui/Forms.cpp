@@ -689,10 +689,11 @@ void TCustomForm::Loaded() {
 
 // A running form read from a file made at another screen resolution is
 // scaled to this screen's when Scaled is on: its client size, children and
-// font. Designed forms keep the file's values.
+// font. Only forms read to run are (their resource, or ScaleOnLoad set):
+// designed forms and forms read by tools keep the file's values.
 void TCustomForm::ScaleToScreen() {
   Integer screenPpi = Screen->PixelsPerInch();
-  if (!FScaled || IsDesigning() || FPixelsPerInch <= 0 || FPixelsPerInch == screenPpi) return;
+  if (!FScaleOnLoad || !FScaled || IsDesigning() || FPixelsPerInch <= 0 || FPixelsPerInch == screenPpi) return;
   Integer m = screenPpi, d = FPixelsPerInch;
   auto scale = [m, d](Integer v) { return static_cast<Integer>((static_cast<Int64>(v) * m + d / 2) / d); };
   Integer cw = scale(ClientWidth()), ch = scale(ClientHeight());
@@ -1225,6 +1226,8 @@ bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
       continue;
     }
     std::unique_ptr<TResourceStream> guard(stream);
+    // A form of the running program is scaled to the screen's resolution.
+    if (auto* form = dynamic_cast<TCustomForm*>(instance)) form->SetScaleOnLoad(true);
     ReadComponentFromStream(*stream, instance);
     found = true;
   }

@@ -247,6 +247,10 @@ class TCustomForm : public TScrollingWinControl {
   Integer TextHeight() const;
   bool Scaled() const { return FScaled; }
   void SetScaled(bool v) { FScaled = v; }
+  // Scale the form to the screen's resolution when it is read (a form read
+  // to run; InitInheritedComponent sets it).
+  bool ScaleOnLoad() const { return FScaleOnLoad; }
+  void SetScaleOnLoad(bool v) { FScaleOnLoad = v; }
   bool OldCreateOrder() const { return FOldCreateOrder; }
   void SetOldCreateOrder(bool v) { FOldCreateOrder = v; }
   TPrintScale PrintScale() const { return FPrintScale; }
@@ -354,6 +358,7 @@ class TCustomForm : public TScrollingWinControl {
   Integer FPixelsPerInch = 96;
   Integer FTextHeight = 0;
   bool FScaled = true;
+  bool FScaleOnLoad = false;
   bool FOldCreateOrder = false;
   bool FKeyPreview = false;
   bool FActive = false;

@@ -82,10 +82,7 @@ TEST(CorpusForms, RootPropertiesComeBackUnchanged) {
       src.SetPosition(0);
       ObjectTextToBinary(src, bin);
       bin.SetPosition(0);
-      // Read as the designer reads forms: a running form made at another
-      // resolution would be scaled to the screen's.
       auto* form = new TForm(nullptr);
-      form->SetDesigning(true);
       TReader reader(bin, 4096);
       reader.OnError = [](TReader&, const String&, bool& handled) { handled = true; };
       try {

@@ -86,11 +86,8 @@ TEST_F(UiTest, AFormReadsBackIntoLiveControls) {
   text.SetPosition(0);
   ObjectTextToBinary(text, bin);
   bin.SetPosition(0);
-  // A screen of the file's resolution: the form is not rescaled.
-  Screen->SetPixelsPerInch(120);
   auto* f = new TForm(nullptr);
   ReadComponentFromStream(bin, f);
-  Screen->SetPixelsPerInch(96);
   EXPECT_EQ(f->Name(), "Form9");
   EXPECT_EQ(f->Caption(), "Read");
   ASSERT_EQ(f->ControlCount(), 2);

@@ -67,6 +67,7 @@ TForm* ReadForm(const String& dfm, bool designing) {
   bin.SetPosition(0);
   auto* f = new TForm(nullptr);
   if (designing) f->SetDesigning(true);
+  f->SetScaleOnLoad(true);
   ReadComponentFromStream(bin, f);
   return f;
 }
@@ -107,6 +108,17 @@ TEST(FormScaling, FormsFromOtherResolutionsAreScaledToTheScreen) {
     EXPECT_EQ(f->PixelsPerInch(), c.PixelsPerInch);
     EXPECT_EQ(f->Left(), 10) << "the position is not scaled";
   }
+  // Read by a tool (not to run): the file's values.
+  TMemoryStream text, bin;
+  String dfm = ScaledForm(120, true);
+  text.WriteBuffer(dfm.data(), static_cast<Int64>(dfm.size()));
+  text.SetPosition(0);
+  ObjectTextToBinary(text, bin);
+  bin.SetPosition(0);
+  TForm plain(nullptr);
+  ReadComponentFromStream(bin, &plain);
+  EXPECT_EQ(plain.ClientWidth(), 500);
+  EXPECT_EQ(plain.PixelsPerInch(), 120);
 }
 
 }  // namespace
