@@ -6,6 +6,7 @@
 #include "app/FormFiles.h"
 #include "app/FormFilesDesigner.h"
 #include "designer/FormDesigner.h"
+#include "palette/PaletteTab.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/StdTypes.h"
@@ -175,6 +176,16 @@ TSDIForm::TSDIForm(TComponent* owner) : TForm(owner) {
   TResourceStream layout("MAINWINDOW", RT_RCDATA);
   ReadFormFromStream(layout, this, nullptr, {}, {});
   ImageList1->GetResource("MAINIMAGES", 16, clFuchsia);
+  // The tabbed component palette fills its band.
+  FPalette = new TPaletteTab(this);
+  FPalette->SetAlign(alClient);
+  FPalette->SetParent(PaletteTab1);
+  TPalettePanel* buttons = FPalette->PalettePanel();
+  buttons->SetButtonWidth(28);
+  buttons->SetButtonHeight(28);
+  buttons->Margins()->SetLeft(12);
+  buttons->SetDragImageType(cdiIcon);
+  buttons->SetShowHint(true);
 }
 
 TSDIForm::~TSDIForm() {

@@ -17,6 +17,7 @@ class TMainMenu;
 class TMenuItem;
 class TOpenDialog;
 class TPageControl;
+class TPaletteTab;
 class TPanel;
 class TReader;
 class TSaveDialog;
@@ -48,7 +49,8 @@ class TSDIForm : public TForm {
   TToolBar* ToolBar1 = nullptr;
   TToolBar* ToolBar2 = nullptr;
   TToolBar* ToolBar3 = nullptr;
-  TPanel* PaletteTab1 = nullptr;  // host of the component palette
+  TPanel* PaletteTab1 = nullptr;  // band that hosts the component palette
+  TPaletteTab* Palette() const { return FPalette; }
   TPageControl* PageControl2 = nullptr;
   TTabSheet* TabSheet1 = nullptr;
   TTabSheet* TabSheet2 = nullptr;
@@ -131,6 +133,7 @@ class TSDIForm : public TForm {
  private:
   TFrmDsnEdit* ActiveFrame() const;
   bool FIgnoreAllReadErrors = false;
+  TPaletteTab* FPalette = nullptr;
 };
 
 // Registers the main window and the design frame for streaming.

@@ -15,6 +15,8 @@
 #include "platform/ui/stdctrls/StdCtrls.h"
 #include "designer/BoundCtrl.h"
 #include "designer/TabOrderIcons.h"
+#include "palette/BtnPanel.h"
+#include "palette/PaletteTab.h"
 
 namespace {
 
@@ -110,6 +112,9 @@ TEST_F(MainWindowTest, WindowLayoutAndMenus) {
   EXPECT_EQ(Main->PageControl2->Align(), alLeft);
   EXPECT_EQ(Main->PageControl1->Align(), alClient);
   EXPECT_EQ(Main->Menu(), Main->MainMenu1);
+  ASSERT_NE(Main->Palette(), nullptr);
+  EXPECT_EQ(Main->Palette()->Parent(), Main->PaletteTab1) << "the palette fills its band";
+  EXPECT_EQ(Main->Palette()->PalettePanel()->ButtonWidth(), 28);
   // The palette band reaches the right end of the control bar.
   EXPECT_EQ(Main->PaletteTab1->Left() + Main->PaletteTab1->Width(), Main->ControlBar1->ClientWidth());
 
