@@ -189,6 +189,9 @@ void TzCustomFormDesigner::CreateComponentIcons() {
 
 void TzCustomFormDesigner::CreateComponentIcon(TComponent* component) {
   if (!component || !FDesignContainer || FindIcon(component)) return;
+  // An insertion notice arrives from the component's base constructor, when
+  // it is neither a control yet nor of its own class: the creator asks again.
+  if (component->ClassType() == TComponent::StaticClass() || dynamic_cast<TControl*>(component)) return;
   bool allow = !HasNoDesignPresence(component);
   OnCreateIcon(this, component, allow);
   if (!allow) return;

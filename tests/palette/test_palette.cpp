@@ -278,6 +278,11 @@ TEST_F(PaletteTest, PicturesOfThePaletteAndOfAFormWithIcons) {
   if (dir) SaveBitmapAsPng(shot.get(), String(dir) + "/form_icons.png");
   TControl* icon = designer->FindIcon(timer);
   ASSERT_NE(icon, nullptr);
+  // The class's own picture, and no icons for the controls.
+  TBitmap* own = PackageMng()->FindEntry(TTimer::StaticClass())->Bitmap();
+  EXPECT_EQ(static_cast<TComponentIcon*>(icon)->Bitmap()->Width(), own->Width());
+  EXPECT_EQ(designer->FindIcon(form->FindComponent("Button1")), nullptr);
+  EXPECT_EQ(designer->FindIcon(form->FindComponent("Edit1")), nullptr);
   TPoint inside = icon->ClientToScreen({2, 2});
   EXPECT_EQ(shot->Canvas()->GetPixel(inside.X - form->Left(), inside.Y - form->Top()), ColorToRGB(clBtnFace));
   delete designer;
