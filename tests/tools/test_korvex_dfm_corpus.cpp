@@ -153,12 +153,6 @@ String FileReason(const String& fileText, const std::vector<String>& errors) {
   // A line indented by an odd number of blanks was not written by the platform.
   for (std::size_t p = fileText.find("\n "); p != String::npos; p = fileText.find("\n ", p + 1))
     if ((fileText.find_first_not_of(' ', p + 1) - p - 1) % 2 == 1) return "edited by hand: not in the platform's layout";
-  // A form designed at another resolution is scaled to this screen's as it
-  // is read (and then written with the screen's PixelsPerInch).
-  const String screenPpi = "\n  PixelsPerInch = 96\n";
-  std::size_t ppi = fileText.find("\n  PixelsPerInch = ");
-  if (errors.empty() && ppi != String::npos && fileText.compare(ppi, screenPpi.size(), screenPpi) != 0)
-    return "designed at another screen resolution: the form is scaled to this screen's as it is read";
   return "";
 }
 
