@@ -162,10 +162,6 @@ TOutcome CheckCorpus() {
         bool bounds = false;
         for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = "}) bounds = bounds || fileLine.find(p) != String::npos;
         if (bounds && text.find("\n  ClientHeight = ") == String::npos) owner = "window frame size";
-        // A form designed at another resolution is scaled to this screen's as it is read.
-        if (text.find("\n  PixelsPerInch = ") != String::npos && text.find("\n  PixelsPerInch = 96\r") == String::npos &&
-            text.find("\n  PixelsPerInch = 96\n") == String::npos)
-          owner = "form scaled from another resolution";
         if (fileLine.find("Date = ") != String::npos || fileLine.find("Time = ") != String::npos) owner = "date values";
         bool high = false;
         for (char c : fileLine) high = high || static_cast<unsigned char>(c) >= 0x80;
