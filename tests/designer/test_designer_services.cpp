@@ -285,22 +285,20 @@ TEST_F(DesignerRulesTest, InsertionsAreAnnouncedByTheCurrentDesigner) {
   Designer->OnNotification.SetMethod(MakeMethod<&TDsnRecorder::Notification>(&Rec));
   Activate();
   Listen();
-  auto* added = new TDsnTimer(Form);
-  Form->Designer()->Notification(added, opInsert);
+  auto* added = new TDsnTimer(Form);  // the form passes the insertion on
   EXPECT_EQ(Listener.Log, (std::vector<std::string>{"ItemInserted"}));
   EXPECT_EQ(Rec.Log, (std::vector<std::string>{"Inserted"}));
 
-  // Freed: announced once, even when the owner's notice arrives as well.
+  // Freed: announced once, though both the form and the designer's own free
+  // notification report it.
   Listener.Log.clear();
   delete added;
-  Form->Designer()->Notification(added, opRemove);
   EXPECT_EQ(Listener.Count("ItemDeleted"), 1);
 
   // Not the current designer: nothing is broadcast.
   DesignerManager()->SetCurrentDesigner(nullptr);
   Listener.Log.clear();
-  auto* later = new TDsnTimer(Form);
-  Form->Designer()->Notification(later, opInsert);
+  new TDsnTimer(Form);
   EXPECT_EQ(Listener.Count("ItemInserted"), 0);
 }
 
@@ -318,6 +316,7 @@ TEST_F(DesignerRulesTest, AFreedSelectedComponentLeavesTheSelection) {
   EXPECT_EQ(Listener.LastSelection[0], Form);
 
   // A component without icon is selected as secondary selection.
+  Designer->SetAllowComponents(false);  // no icons for non-visual components
   Designer->SelectSingle(Timer);
   EXPECT_TRUE(Designer->Selection().empty());
   EXPECT_EQ(Designer->SecondarySelection(), (std::vector<TPersistent*>{Timer}));
@@ -336,7 +335,8 @@ TEST_F(DesignerRulesTest, SelectionCore) {
   Designer->SelectSingle(Form);
   EXPECT_TRUE(Designer->Selection().empty()) << "the container empties the selection";
   Designer->ReplaceSelection(TDesignerSelections{Form, Button2, Timer, Button1});
-  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Button2, Button1})) << "the form itself is skipped";
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Button2, Designer->FindIcon(Timer), Button1}))
+      << "the form itself is skipped; the timer is selected through its icon";
 
   Designer->SetMultiSelect(false);
   EXPECT_TRUE(Designer->Selection().empty()) << "switching MultiSelect off with several selected";

@@ -160,7 +160,7 @@ TEST_F(DataModuleTest, AControlIsRefusedWithTheModulesMessage) {
   EXPECT_EQ(Designer->InsertNewComponent(TDsnButton::StaticClass(), nullptr, 10, 10, 0, 0), nullptr);
   EXPECT_EQ(Module->ComponentCount(), before);
   bool shown = false;
-  for (const TModalRequest& r : ModalSeam::Log()) shown = shown || r.Text == "Can not add control to Data Module";
+  for (const TModalRequest& r : ModalSeam::Log()) shown = shown || r.Text == "Can not add control to Data Module.";  // the error box ends the sentence
   EXPECT_TRUE(shown);
 }
 
