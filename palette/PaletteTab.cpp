@@ -50,9 +50,10 @@ void RegisterPaletteClasses() {
 namespace {
 
 // The drag image list that every palette shares, rebuilt only when the
-// armed class or the caption choice changed since the last build.
+// armed class or the caption choice changed since the last build. It is never
+// freed: its window must not be destroyed after the widget set has gone at exit.
 struct TSharedDragImage {
-  std::unique_ptr<TDragImageList> List;
+  TDragImageList* List = nullptr;
   TClass BuiltFor = nullptr;
   bool BuiltWithCaption = false;
 };
@@ -188,8 +189,8 @@ TDragImageList* TPalettePanel::GetDragImages() {
   TSharedDragImage& shared = SharedDragImage();
   TClass armed = DesignerManager()->ArmedClass();
   bool withCaption = FDragImageType == cdiIconAndCaption;
-  if (shared.List && shared.BuiltFor == armed && shared.BuiltWithCaption == withCaption) return shared.List.get();
-  if (!shared.List) shared.List = std::make_unique<TDragImageList>(nullptr);
+  if (shared.List && shared.BuiltFor == armed && shared.BuiltWithCaption == withCaption) return shared.List;
+  if (!shared.List) shared.List = new TDragImageList(nullptr);
   TBitmap bitmap;
   String text;
   TComponentClassInfo* entry = armed && PackageMng() ? PackageMng()->FindEntry(armed) : nullptr;
@@ -226,7 +227,7 @@ TDragImageList* TPalettePanel::GetDragImages() {
   shared.List->AddMasked(&bitmap, transparent);
   shared.BuiltFor = armed;
   shared.BuiltWithCaption = withCaption;
-  return shared.List.get();
+  return shared.List;
 }
 
 // ---- TPaletteTab ----------------------------------------------------------------------------------------

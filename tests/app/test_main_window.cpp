@@ -522,11 +522,11 @@ TEST_F(MainWindowTest, InsertingAnActionListOpensItsDefaultEditorOnce) {
   };
   for (Case c : {Case{TButton::StaticClass(), 0}, Case{TActionList::StaticClass(), 1}}) {
     rec.Edited.clear();
-    TComponent* component = c.Class->NewComponent(d->Root());
-    EXPECT_TRUE(d->CanInsertComponent(component)) << "the answer stays as preset";
-    d->SelectSingle(component);
+    TComponent* component = d->InsertNewComponent(c.Class, nullptr, 16, 16, 0, 0);
+    ASSERT_NE(component, nullptr) << "the frame's answer to the insertion stays as preset";
+    d->SelectSingle(component);  // as the palette's insertion does
     Application->ProcessMessages();
-    EXPECT_EQ(rec.Edited.size(), c.Edits) << c.Class->ClassName;
+    ASSERT_EQ(rec.Edited.size(), c.Edits) << c.Class->ClassName;
     if (c.Edits) {
       EXPECT_EQ(rec.Edited.front(), component);
     }
