@@ -279,21 +279,25 @@ void TSDIForm::FileNewExecute(TObject*) {
 }
 
 void TSDIForm::FileOpenExecute(TObject*) {
-  if (!OD->Execute()) return;
+  if (OD->Execute()) OpenFormFile(OD->FileName());
+}
+
+bool TSDIForm::OpenFormFile(const String& fileName) {
   FIgnoreAllReadErrors = false;
   auto form = std::make_unique<TForm>(nullptr);
   auto events = std::make_unique<TStringList>();
   try {
-    ReadFormFromFile(OD->FileName(), form.get(), events.get(), {},
+    ReadFormFromFile(fileName, form.get(), events.get(), {},
                      [this](TReader& reader, const String& message, bool& handled) {
                        FormReadError(reader, message, handled);
                      });
   } catch (const std::exception&) {
     // Failures end Open silently: the read-error question was the message.
-    return;
+    return false;
   }
   TFrmDsnEdit* frame = AddDesignPage(form.release());
   frame->FormDesigner->SetEventStore(events.get());
+  return true;
 }
 
 void TSDIForm::FileSaveExecute(TObject*) {

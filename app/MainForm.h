@@ -41,6 +41,8 @@ class TSDIForm : public TForm {
   void FormReadError(TReader& reader, const String& message, bool& handled);
 
   bool IgnoreAllReadErrors() const { return FIgnoreAllReadErrors; }
+  // Opens a form file on a new page, as File > Open does once a name is chosen.
+  bool OpenFormFile(const String& fileName);
   // The number of the next new form (Form1, Form2 ...); it only grows.
   static Integer NewFormCounter();
 

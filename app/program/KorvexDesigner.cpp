@@ -30,11 +30,13 @@ void RegisterEverything() {
 
 }  // namespace
 
-int main() {
+// Form files named on the command line open as pages, as File > Open would.
+int main(int argc, char** argv) {
   RegisterEverything();
   Application->Initialize();
   TSDIForm* mainWindow = nullptr;
   Application->CreateForm(TSDIForm::StaticClass(), &mainWindow);
+  for (int i = 1; i < argc; ++i) mainWindow->OpenFormFile(argv[i]);
   Application->Run();
   return 0;
 }
