@@ -280,6 +280,8 @@ void TDesignSurface::UpdateScrollBars() {
   if (!HandleAllocated()) return;
   ws::SetScrollInfo(Window(), false, FHBar.Max + 1, FHBar.Page, FHBar.Pos);
   ws::SetScrollInfo(Window(), true, FVBar.Max + 1, FVBar.Page, FVBar.Pos);
+  ws::EnableScrollBar(Window(), false, FHBar.Enabled);
+  ws::EnableScrollBar(Window(), true, FVBar.Enabled);
 }
 
 void TDesignSurface::UpdateHostedForm() {

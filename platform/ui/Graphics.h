@@ -325,7 +325,7 @@ class TCanvas : public TPersistent {
   // Called when a drawing needs a handle and none is set.
   virtual void CreateHandle() {}
   void RequiredState();
-  void Changing();
+  virtual void Changing();
   void Changed();
 
   std::unique_ptr<TFont> FFont;
@@ -405,16 +405,18 @@ class TBitmap : public TGraphic {
   void SetHeight(Integer v) override;
   void SetSize(Integer w, Integer h);
   TPixelFormat PixelFormat() const { return FPixelFormat; }
-  void SetPixelFormat(TPixelFormat v) { FPixelFormat = v; }
+  void SetPixelFormat(TPixelFormat v);
   TCanvas* Canvas();
   // The transparent colour: the bottom-left pixel unless fixed.
   TColor TransparentColor() const;
   void SetTransparentColor(TColor v);
   TTransparentMode TransparentMode() const { return FTransparentMode; }
   void SetTransparentMode(TTransparentMode v);
+  void SetTransparent(bool v) override;
 
   // BMP files in streams (the format of the form file's bitmap data);
-  // files: BMP, PNG or anything the image readers know.
+  // files: BMP, PNG or anything the image readers know. Until the pixels
+  // change, a loaded bitmap writes back the very bytes it was loaded from.
   void LoadFromStream(TStream& stream) override;
   void SaveToStream(TStream& stream) override;
   // A bitmap resource registered with RegisterResource (type RT_BITMAP).
@@ -441,10 +443,13 @@ class TBitmap : public TGraphic {
  protected:
   void ReadData(TStream& stream) override;
   void WriteData(TStream& stream) override;
+  void Changed() override;
 
  private:
   friend class TBitmapCanvas;
   std::unique_ptr<TImageData> FImage;
+  // The stream bytes the pixels were loaded from; dropped when they change.
+  std::vector<Byte> FData;
   std::unique_ptr<TBitmapCanvas> FCanvas;
   TPixelFormat FPixelFormat = pfDevice;
   TColor FTransparentColor = clDefault;

@@ -28,6 +28,9 @@ void GetStyle(const TWindow* window, Cardinal& style, Cardinal& exStyle);
 void SetStyle(TWindow* window, Cardinal style, Cardinal exStyle);
 // The window's scroll bar: range, visible page and position.
 void SetScrollInfo(TWindow* window, bool vertical, Integer range, Integer page, Integer position);
+// A scroll bar that stays visible can still be disabled (nothing to scroll).
+void EnableScrollBar(TWindow* window, bool vertical, bool enabled);
+bool ScrollBarEnabled(const TWindow* window, bool vertical);
 void SetVisible(TWindow* window, bool visible);
 void SetEnabled(TWindow* window, bool enabled);
 void SetText(TWindow* window, const String& text);

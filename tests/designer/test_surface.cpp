@@ -3,6 +3,7 @@
 // the keys it passes on to the designer.
 #include "DesignerFixture.h"
 #include "designer/DesignSurface.h"
+#include "platform/ui/WidgetSet.h"
 
 namespace {
 
@@ -64,8 +65,15 @@ TEST_F(SurfaceTest, ScrollsTwentyPixelsBeyondTheFormAndTwentyFourPerNotch) {
   // A small form still scrolls up to 20 pixels past its corner.
   EXPECT_EQ(max, TPoint(std::max<Integer>(0, 35 + Form->Width() - Surface->ClientWidth() + 20),
                         std::max<Integer>(0, 31 + Form->Height() - Surface->ClientHeight() + 20)));
+  // A form that fits leaves its bars visible but disabled; a larger one enables them.
+  Form->SetBounds(Form->Left(), Form->Top(), 40, 40);
+  Surface->UpdateHostedForm();
+  EXPECT_FALSE(ws::ScrollBarEnabled(Surface->Window(), true));
+  EXPECT_FALSE(ws::ScrollBarEnabled(Surface->Window(), false));
   Form->SetBounds(Form->Left(), Form->Top(), 900, 700);
   Surface->UpdateHostedForm();
+  EXPECT_TRUE(ws::ScrollBarEnabled(Surface->Window(), true));
+  EXPECT_TRUE(ws::ScrollBarEnabled(Surface->Window(), false));
   max = Surface->MaxScroll();
   EXPECT_EQ(max.Y, 31 + 700 - Surface->ClientHeight() + 20);
   struct Case {

@@ -232,9 +232,6 @@ String HunkReason(const String& fileText, std::vector<String> fileLines, std::ve
     bool a = drop(fileLines), b = drop(written);
     if ((a || b) && reason.empty()) reason = why;
   };
-  bool hexBoth = std::any_of(fileLines.begin(), fileLines.end(), IsHexLine) &&
-                 std::any_of(written.begin(), written.end(), IsHexLine);
-  if (hexBoth) take("UI layer: TBitmap writes picture data re-encoded, not as read", IsHexLine);
   if (designSized) {
     // The block itself, and the places of anchored controls that follow from it.
     take("UI layer: when DesignSize is written",

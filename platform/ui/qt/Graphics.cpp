@@ -29,6 +29,11 @@ class TBitmapCanvas : public TCanvas {
   }
 
  protected:
+  // Drawing changes the pixels: the loaded bytes no longer describe them.
+  void Changing() override {
+    FBitmap->FData.clear();
+    TCanvas::Changing();
+  }
   void CreateHandle() override {
     if (!FBitmap->FImage) FBitmap->FImage = std::make_unique<TImageData>();
     FOwnDC = std::make_unique<TDeviceContext>();
@@ -648,7 +653,9 @@ void TBitmap::Assign(TPersistent* source) {
     FTransparentColor = b->FTransparentColor;
     FTransparentMode = b->FTransparentMode;
     FPixelFormat = b->FPixelFormat;
-    Changed();
+    // The same pixels: the source's loaded bytes still describe them.
+    FData = b->FData;
+    TGraphic::Changed();
     return;
   }
   if (auto* g = dynamic_cast<TGraphic*>(source)) {
@@ -688,7 +695,20 @@ void TBitmap::SetSize(Integer w, Integer h) {
   Changed();
 }
 
+void TBitmap::Changed() {
+  FData.clear();
+  TGraphic::Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat v) {
+  if (v == FPixelFormat) return;
+  FPixelFormat = v;
+  FData.clear();
+}
+
+// Whoever takes the canvas may draw on it, also through its handle.
 TCanvas* TBitmap::Canvas() {
+  FData.clear();
   if (!FCanvas) FCanvas = std::make_unique<TBitmapCanvas>(this);
   return FCanvas.get();
 }
@@ -700,16 +720,23 @@ TColor TBitmap::TransparentColor() const {
   return FromQColor(FImage->Image.pixelColor(0, Height() - 1));
 }
 
+// How the bitmap is drawn, not its pixels: the loaded bytes stay.
 void TBitmap::SetTransparentColor(TColor v) {
   FTransparentColor = v;
   FTransparentMode = v == clDefault ? tmAuto : tmFixed;
-  Changed();
+  TGraphic::Changed();
 }
 
 void TBitmap::SetTransparentMode(TTransparentMode v) {
   FTransparentMode = v;
   if (v == tmAuto) FTransparentColor = clDefault;
-  Changed();
+  TGraphic::Changed();
+}
+
+void TBitmap::SetTransparent(bool v) {
+  if (FTransparent == v) return;
+  FTransparent = v;
+  TGraphic::Changed();
 }
 
 void TBitmap::LoadFromStream(TStream& stream) {
@@ -722,10 +749,15 @@ void TBitmap::LoadFromStream(TStream& stream) {
   if (FCanvas) FCanvas->Free();
   if (!FImage) FImage = std::make_unique<TImageData>();
   FImage->Image = img.convertToFormat(QImage::Format_ARGB32);
-  Changed();
+  FData.assign(reinterpret_cast<const Byte*>(bytes.constData()), reinterpret_cast<const Byte*>(bytes.constData()) + n);
+  TGraphic::Changed();
 }
 
 void TBitmap::SaveToStream(TStream& stream) {
+  if (!FData.empty()) {
+    stream.WriteBuffer(FData.data(), static_cast<Int64>(FData.size()));
+    return;
+  }
   Dormant();
   QByteArray bytes;
   QBuffer buf(&bytes);
@@ -801,6 +833,7 @@ const TImageData* TBitmap::ImageData() const {
 
 TImageData* TBitmap::MutableImageData() {
   Dormant();
+  FData.clear();
   if (!FImage) FImage = std::make_unique<TImageData>();
   return FImage.get();
 }

@@ -815,6 +815,15 @@ void SetScrollInfo(TWindow* w, bool vertical, Integer range, Integer page, Integ
   sb->setValue(position);
 }
 
+void EnableScrollBar(TWindow* w, bool vertical, bool enabled) {
+  if (QScrollBar* sb = vertical ? w->VScroll.data() : w->HScroll.data()) sb->setEnabled(enabled);
+}
+
+bool ScrollBarEnabled(const TWindow* w, bool vertical) {
+  const QScrollBar* sb = vertical ? w->VScroll.data() : w->HScroll.data();
+  return sb && sb->isEnabled();
+}
+
 }  // namespace ws
 
 // ---- Paint ------------------------------------------------------------------------------------------------
