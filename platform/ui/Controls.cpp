@@ -1548,6 +1548,12 @@ TTabOrder TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(TTabOrder v) {
+  // While loading, later siblings may not exist yet: record the wanted
+  // position; the parent applies it once its children are all read.
+  if (IsLoading()) {
+    FTabOrder = v;
+    return;
+  }
   if (!FParent) return;
   auto& l = FParent->FTabList;
   auto it = std::find(l.begin(), l.end(), this);
@@ -1592,6 +1598,22 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
   for (TWinControl* c : FTabList) {
     list.push_back(c);
     c->GetTabOrderList(list);
+  }
+}
+
+void TWinControl::FixupTabList() {
+  const Integer count = static_cast<Integer>(FWinControls.size());
+  std::vector<TWinControl*> wanted(count, nullptr);
+  for (TWinControl* c : FWinControls)
+    if (c->FTabOrder >= 0 && c->FTabOrder < count && !wanted[c->FTabOrder]) wanted[c->FTabOrder] = c;
+  // Placing them in ascending order leaves each one placed at its position.
+  for (Integer i = 0; i < count; ++i) {
+    TWinControl* c = wanted[i];
+    if (!c) continue;
+    auto it = std::find(FTabList.begin(), FTabList.end(), c);
+    if (it == FTabList.end()) continue;
+    FTabList.erase(it);
+    FTabList.insert(FTabList.begin() + std::min<Integer>(i, static_cast<Integer>(FTabList.size())), c);
   }
 }
 
@@ -2150,6 +2172,8 @@ void TWinControl::ReadState(TReader& reader) {
     EnableAlign();
     throw;
   }
+  // All children are read now: their tab orders can be put in place.
+  FixupTabList();
   EnableAlign();
 }
 

@@ -681,6 +681,8 @@ class TWinControl : public TControl {
   bool Focused() const;
   virtual void SetFocus();
   void GetTabOrderList(std::vector<TWinControl*>& list) const;
+  // Puts the windowed children at the tab orders recorded while loading.
+  void FixupTabList();
   TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
   void SelectFirst();
@@ -816,6 +818,9 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;      // graphic children
   std::vector<TWinControl*> FWinControls;  // windowed children
   std::vector<TWinControl*> FTabList;
+  // The tab order given while loading, applied once the parent's children
+  // have all been read (-1: none given).
+  TTabOrder FTabOrder = -1;
   ws::TWindow* FWindow = nullptr;
   HWND FHandle = 0;
   HWND FParentWindow = 0;

@@ -193,8 +193,6 @@ String LineReason(const String& fileText, const TDifference& d) {
   // writes them as the version it follows does.
   if (d.File == "<end>" && (d.Written == "  OldCreateOrder = False" || d.Written.rfind("  PixelsPerInch = ", 0) == 0))
     return "UI layer: a form of a newer platform version, without OldCreateOrder and PixelsPerInch";
-  if (Contains(d.File, "TabOrder = ") && Contains(d.Written, "TabOrder = "))
-    return "UI layer: tab orders read before their siblings exist are not put back after loading";
   bool clientSized = Contains(fileText, "\n  ClientHeight = ");
   if (Contains(d.Written, "ScrollBar.Range = ") ||
       (clientSized && (d.Written.rfind("  Width = ", 0) == 0 || d.Written.rfind("  Height = ", 0) == 0 ||
