@@ -10,15 +10,12 @@
 
 #include "app/FormFiles.h"
 #include "app/MainForm.h"
+#include "app/ProgramSetup.h"
 #include "bench/BenchRatio.h"
 #include "designer/FormDesigner.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/stdctrls/ComCtrls.h"
-#include "platform/ui/stdctrls/StdRegister.h"
-#include "registry/DesignEnvironment.h"
-#include "registry/StdCatalogue.h"
-#include "resources/ProgramResources.h"
 
 namespace {
 
@@ -29,12 +26,7 @@ constexpr double kOpenGoalSeconds = 0.300;
 TSDIForm* MainWindow() {
   static TSDIForm* main = [] {
     Application->Initialize();
-    InitDesignEnvironment();
-    RegisterStandardControls();
-    RegisterProgramResources();
-    RegisterFormDesignerClasses();
-    RegisterStandardCatalogue();
-    RegisterMainWindowClasses();
+    RegisterDesignerProgram();
     auto* m = new TSDIForm(nullptr);
     m->DoCreate();
     return m;

@@ -12,6 +12,7 @@
 
 #include "app/DsnFrm.h"
 #include "app/MainForm.h"
+#include "app/ProgramSetup.h"
 #include "designer/FormDesigner.h"
 #include "platform/db/DBRegister.h"
 #include "platform/db/ui/DBCtrlsRegister.h"
@@ -25,18 +26,8 @@
 #include "resources/ProgramResources.h"
 
 inline void RegisterProgramClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
   Application->Initialize();
-  InitDesignEnvironment();
-  RegisterStandardControls();
-  RegisterDBClasses();
-  RegisterDBControls();
-  RegisterProgramResources();
-  RegisterFormDesignerClasses();
-  RegisterStandardCatalogue();
-  RegisterMainWindowClasses();
+  RegisterDesignerProgram();
 }
 
 inline String FixturePath(const String& name) { return String(KORVEX_FIXTURES_DIR) + "/app/" + name; }
