@@ -204,31 +204,31 @@ void TDesignSurface::SetBorderStyle(TFormBorderStyle v) {
   if (HandleAllocated()) RecreateWnd();
 }
 
+// The origin moved (ruler, frame): scroll back to the start and place the
+// form there.
+void TDesignSurface::RestartAtNewOrigin() {
+  FScrollPos = TPoint{0, 0};
+  ScrollTo(0, 0);
+  UpdateScrollBars();
+  Invalidate();
+}
+
 void TDesignSurface::SetShowRuler(bool v) {
   if (v == FShowRuler) return;
   FShowRuler = v;
-  FScrollPos = TPoint{0, 0};
-  ScrollTo(0, 0);  // places the form at the new origin
-  UpdateScrollBars();
-  Invalidate();
+  RestartAtNewOrigin();
 }
 
 void TDesignSurface::SetShowFrame(bool v) {
   if (v == FShowFrame) return;
   FShowFrame = v;
-  FScrollPos = TPoint{0, 0};
-  ScrollTo(0, 0);  // places the form at the new origin
-  UpdateScrollBars();
-  Invalidate();
+  RestartAtNewOrigin();
 }
 
 void TDesignSurface::SetFrameSize(Integer v) {
   if (v <= 0 || v == FFrameSize) return;
   FFrameSize = v;
-  FScrollPos = TPoint{0, 0};
-  ScrollTo(0, 0);  // places the form at the new origin
-  UpdateScrollBars();
-  Invalidate();
+  RestartAtNewOrigin();
 }
 
 void TDesignSurface::SetRulerClientArea(bool v) {

@@ -82,6 +82,7 @@ class TDesignSurface : public TCustomControl {
   };
   const TBarInfo& BarInfo(bool vertical) const { return vertical ? FVBar : FHBar; }
   void UpdateScrollBars();
+  void RestartAtNewOrigin();
 
   // ---- Sizing the hosted form at its right and bottom strips
   // The cursor at a surface point: crSizeNWSE (corner), crSizeWE (right
