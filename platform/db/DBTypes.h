@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Sets.h"
+#include "platform/rtl/StdTypes.h"
 #include "platform/rtl/TypInfo.h"
 
 class TDataSet;
@@ -125,10 +126,6 @@ using TProviderFlags = TSet<TProviderFlag>;
 
 enum TAutoRefreshFlag : Byte { arNone, arAutoInc, arDefault };
 
-// The alignment of text (the platform defines it with its class library's
-// basics; until the runtime layer has it, the data layer does).
-enum TAlignment : Byte { taLeftJustify, taRightJustify, taCenter };
-
 // A bookmark names a record of a data set; it stays valid while the record
 // exists in that data set. Its bytes are the data set's business.
 using TBookmark = String;
@@ -159,21 +156,6 @@ PTypeInfo TypeInfo_TIndexOptions();
 PTypeInfo TypeInfo_TProviderFlag();
 PTypeInfo TypeInfo_TProviderFlags();
 PTypeInfo TypeInfo_TAutoRefreshFlag();
-// Inline, so that another layer's definition of the same record wins at
-// link time instead of clashing with this one.
-inline PTypeInfo TypeInfo_TAlignment() {
-  static const TTypeInfo info = [] {
-    TTypeInfo t;
-    t.Kind = tkEnumeration;
-    t.Name = "TAlignment";
-    t.EnumNames = {"taLeftJustify", "taRightJustify", "taCenter"};
-    t.MinValue = 0;
-    t.MaxValue = 2;
-    t.OrdType = otUByte;
-    return t;
-  }();
-  return &info;
-}
 PTypeInfo TypeInfo_TDataSetNotifyEvent();
 PTypeInfo TypeInfo_TDataSetErrorEvent();
 PTypeInfo TypeInfo_TFilterRecordEvent();

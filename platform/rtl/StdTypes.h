@@ -30,6 +30,10 @@ PTypeInfo TypeInfo_Variant();
 PTypeInfo TypeInfo_IInterface();
 PTypeInfo TypeInfo_TNotifyEvent();
 
+// The alignment of text, shared by controls and data fields.
+enum TAlignment : Byte { taLeftJustify, taRightJustify, taCenter };
+PTypeInfo TypeInfo_TAlignment();
+
 TTypeInfo MakeOrdinalType(TTypeKind kind, const char* name, TOrdType ordType, Int64 minValue,
                           Int64 maxValue);
 TTypeInfo MakeEnumType(const char* name, std::initializer_list<const char*> names);

@@ -218,7 +218,13 @@ void TWriter::WriteObjectProp(TPersistent* instance, PPropInfo prop) {
     return;
   }
   if (auto* collection = dynamic_cast<TCollection*>(value)) {
-    if (collection->Count() == 0) return;
+    // A stored collection is written even when empty ("<>"), unless it
+    // equals the ancestor's.
+    TPersistent* ancestor = FAncestor && FAncestor->ClassType() == instance->ClassType()
+                                ? dynamic_cast<TPersistent*>(GetObjectProp(FAncestor, prop))
+                                : nullptr;
+    if (auto* ancestorCollection = dynamic_cast<TCollection*>(ancestor))
+      if (CollectionsEqual(collection, ancestorCollection)) return;
     WritePropName(prop->Name);
     WriteCollection(collection);
     return;
@@ -234,6 +240,22 @@ void TWriter::WriteObjectProp(TPersistent* instance, PPropInfo prop) {
     FAncestor = dynamic_cast<TPersistent*>(GetObjectProp(outer, prop));
   FPropPath += prop->Name + ".";
   WriteProperties(nested);
+}
+
+String TWriter::CollectionBytes(TCollection* collection) const {
+  TMemoryStream stream;
+  {
+    TWriter writer(stream, 1024);
+    writer.FRoot = FRoot;
+    writer.FLookupRoot = FLookupRoot;
+    writer.WriteCollection(collection);
+  }
+  return String(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+bool TWriter::CollectionsEqual(TCollection* a, TCollection* b) const {
+  if (a->Count() != b->Count()) return false;
+  return a->Count() == 0 || CollectionBytes(a) == CollectionBytes(b);
 }
 
 void TWriter::WriteCollection(TCollection* collection) {

@@ -43,6 +43,9 @@ class TWriter : public TFiler, public TBinaryWriter {
   void WriteVariant(const TVariant& value);
   String ComponentReferenceName(TComponent* component) const;
   bool SameAsAncestor(TPersistent* instance, PPropInfo prop) const;
+  // Two collections write the same items (the test against an ancestor's).
+  bool CollectionsEqual(TCollection* a, TCollection* b) const;
+  String CollectionBytes(TCollection* collection) const;
 
   // Dotted prefix of nested persistent properties ("Font.").
   String FPropPath;

@@ -14,6 +14,7 @@
 #include "platform/rtl/Collection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/stdctrls/GridTypes.h"
 
 class TCustomDBGrid;
 class TStrings;
@@ -57,9 +58,6 @@ enum TColumnValue {
 using TColumnValues = TSet<TColumnValue>;
 
 enum TDBGridColumnsState { csDefault, csCustomized };
-
-enum TGridDrawStateFlag { gdSelected, gdFocused, gdFixed };
-using TGridDrawState = TSet<TGridDrawStateFlag>;
 
 class TColumn;
 

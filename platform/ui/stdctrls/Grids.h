@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/stdctrls/GridTypes.h"
 #include "platform/ui/stdctrls/Mask.h"
 
 enum TGridOption {
@@ -17,10 +18,6 @@ using TGridOptions = TSet<TGridOption>;
 PTypeInfo TypeInfo_TGridOption();
 PTypeInfo TypeInfo_TGridOptions();
 inline const TGridOptions GridOptionsDefault{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
-
-enum TGridDrawStateFlag { gdSelected, gdFocused, gdFixed };
-using TGridDrawState = TSet<TGridDrawStateFlag>;
-PTypeInfo TypeInfo_TGridDrawState();
 
 struct TGridCoord {
   Integer X = 0, Y = 0;

@@ -14,7 +14,6 @@
 
 using namespace stddescribe;
 
-DEFINE_TYPEINFO(TypeInfo_TAlignment, MakeEnumType("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}))
 DEFINE_TYPEINFO(TypeInfo_TLeftRight, MakeEnumType("TLeftRight", {"taLeftJustify", "taRightJustify"}))
 DEFINE_TYPEINFO(TypeInfo_TTextLayout, MakeEnumType("TTextLayout", {"tlTop", "tlCenter", "tlBottom"}))
 DEFINE_TYPEINFO(TypeInfo_TEditCharCase, MakeEnumType("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"}))

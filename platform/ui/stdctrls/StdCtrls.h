@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/StdTypes.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdActns.h"
@@ -17,8 +18,6 @@
 class TCustomForm;
 
 // ---- Types shared by the standard controls -----------------------------------------------
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-PTypeInfo TypeInfo_TAlignment();
 using TLeftRight = TAlignment;  // taLeftJustify or taRightJustify
 PTypeInfo TypeInfo_TLeftRight();
 enum TTextLayout { tlTop, tlCenter, tlBottom };

@@ -83,11 +83,13 @@ const char* const kFullForm =
     "      Count = 0\n"
     "      Color = 12345\n"
     "      Font.Name = 'Tahoma'\n"
+    "      Items = <>\n"
     "    end\n"
     "  end\n"
     "  object Widget3: TTestWidget\n"
     "    Count = 7\n"
     "    Font.Name = 'Tahoma'\n"
+    "    Items = <>\n"
     "    Left = 20\n"
     "    Top = 30\n"
     "  end\n"
@@ -129,6 +131,42 @@ TEST_F(ComponentStreaming, ReadsEveryKindOfValueAndWritesItBackUnchanged) {
   EXPECT_EQ(form.Clicks, 1) << "OnClick bound to the published method";
 
   EXPECT_EQ(WriteRoot(&form), kFullForm);
+}
+
+// Against an ancestor, a collection is written only where its items differ;
+// an empty one equal to the ancestor's is left out.
+TEST_F(ComponentStreaming, CollectionsEqualToTheAncestorsAreLeftOut) {
+  const char* text =
+      "object TestForm1: TTestForm\n"
+      "  object Widget1: TTestWidget\n"
+      "    Items = <\n"
+      "      item\n"
+      "        Caption = 'first'\n"
+      "      end>\n"
+      "  end\n"
+      "  object Widget3: TTestWidget\n"
+      "  end\n"
+      "end\n";
+  TTestForm ancestor(nullptr), form(nullptr);
+  ReadText(text, &ancestor);
+  ReadText(text, &form);
+  auto descendentText = [&] {
+    TMemoryStream bin;
+    {
+      TWriter writer(bin, 4096);
+      writer.WriteDescendent(&form, &ancestor);
+    }
+    return ToText(String(static_cast<const char*>(bin.Memory()), static_cast<std::size_t>(bin.Size())));
+  };
+  EXPECT_EQ(descendentText().find("Items"), String::npos) << descendentText();
+
+  static_cast<TTestItem*>(static_cast<TTestWidget*>(form.FindComponent("Widget1"))->Items()->Items(0))->Caption =
+      "changed";
+  static_cast<TTestWidget*>(form.FindComponent("Widget3"))->Items()->Add();
+  String changed = descendentText();
+  EXPECT_NE(changed.find("Caption = 'changed'"), String::npos) << changed;
+  EXPECT_NE(changed.find("  inherited Widget3: TTestWidget\n    Items = <\n      item\n      end>\n"), String::npos)
+      << changed;
 }
 
 TEST_F(ComponentStreaming, DateTimePropertiesAreWrittenAsPlainFloats) {
