@@ -1,5 +1,7 @@
 #include "StdTestSupport.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +147,36 @@ String ReadCorpusFile(const String& relativePath) {
   std::stringstream ss;
   ss << f.rdbuf();
   return ss.str();
+}
+
+std::vector<TCorpusForm> CorpusForms() {
+  namespace fs = std::filesystem;
+  std::vector<TCorpusForm> forms;
+  fs::path corpus = KORVEX_CORPUS_DIR;
+  if (!fs::exists(corpus)) return forms;
+  for (const char* folder : {"forms-a", "forms-b"}) {
+    std::vector<String> names;
+    for (const auto& entry : fs::directory_iterator(corpus / folder))
+      if (entry.path().extension() == ".dfm") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const String& name : names) {
+      TCorpusForm f;
+      f.Name = String(folder) + "/" + name;
+      f.Path = (corpus / folder / name).string();
+      f.Text = ReadCorpusFile(f.Name);
+      f.Binary = !f.Text.empty() && static_cast<unsigned char>(f.Text[0]) == 0xFF;
+      if (f.Binary) f.Text = ReadCorpusFile("expected/" + String(folder) + "--" + name + ".txt");
+      forms.push_back(std::move(f));
+    }
+  }
+  return forms;
+}
+
+void ExpectRoundTrip(const String& text) {
+  std::vector<String> errors;
+  String again = ResaveFormText(text, &errors);
+  for (const String& e : errors) ADD_FAILURE() << e;
+  EXPECT_EQ(FirstDifference(text, again), "") << again;
 }
 
 void StdCtrlsTest::SetUp() {

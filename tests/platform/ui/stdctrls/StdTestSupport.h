@@ -38,6 +38,20 @@ String FirstDifference(const String& want, const String& got);
 // A file of the shared corpus as bytes.
 String ReadCorpusFile(const String& relativePath);
 
+// A form file of the shared corpus.
+struct TCorpusForm {
+  String Name;  // "forms-a/File.dfm"
+  String Path;
+  bool Binary = false;
+  String Text;  // the text form (for binary files: the expected conversion)
+};
+// Every form file of the corpus folders, sorted by folder and name; none
+// where the corpus is missing.
+std::vector<TCorpusForm> CorpusForms();
+
+// Reads the text and writes it back; expects no reader error and the same text.
+void ExpectRoundTrip(const String& text);
+
 // Sets up the application and every standard control class.
 class StdCtrlsTest : public ::testing::Test {
  protected:

@@ -25,13 +25,6 @@ const std::set<String>& OurClasses() {
   return s;
 }
 
-String ReadAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 // The class an object line names ("  object Name: TClass"), or "".
 String ObjectClass(const String& line) {
   std::size_t a = line.find_first_not_of(' ');
@@ -98,80 +91,71 @@ struct TOutcome {
 
 TOutcome CheckCorpus() {
   TOutcome out;
-  fs::path corpus = KORVEX_CORPUS_DIR;
-  if (!fs::exists(corpus)) return out;
-  for (const char* folder : {"forms-a", "forms-b"}) {
-    std::vector<fs::path> paths;
-    for (const auto& e : fs::directory_iterator(corpus / folder))
-      if (e.path().extension() == ".dfm") paths.push_back(e.path());
-    std::sort(paths.begin(), paths.end());
-    for (const fs::path& p : paths) {
-      String raw = ReadAll(p);
-      bool binary = !raw.empty() && static_cast<unsigned char>(raw[0]) == 0xFF;
-      String text = binary ? ReadAll(corpus / "expected" / (String(folder) + "--" + p.filename().string() + ".txt")) : raw;
-      bool uses = false;
-      std::istringstream in(text);
-      String line;
-      while (std::getline(in, line))
-        if (OurClasses().count(ObjectClass(line))) uses = true;
-      if (!uses) continue;
-      ++out.Files;
-      String name = String(folder) + "/" + p.filename().string();
-      std::unique_ptr<TReadForm> read = ReadFormText(text);
-      bool ours = false;
-      for (const String& e : read->Errors) {
-        // "Error reading Name.Prop: ..." names the object.
-        String obj = e.substr(14, e.find_first_of(".:", 14) - 14);
-        TComponent* c = read->Root ? read->Root->FindComponent(obj) : nullptr;
-        String owner = c ? c->ClassName() : String("?");
-        if (OurClasses().count(owner)) {
-          out.Ours.push_back(name + ": " + e);
-          ours = true;
-        } else {
-          out.Others[owner].push_back(name + ": " + e);
-        }
-      }
-      if (!read->Errors.empty()) continue;
-      ++out.Clean;
-      if (binary) continue;  // the expected text of a binary file is not in the platform's layout
-      String again = WriteFormText(*read, RootClassNameOf(text));
-      if (FirstDifferentLine(text, again) < 0) {
-        ++out.Same;
-        continue;
-      }
-      // With as many lines on both sides every differing line is judged;
-      // otherwise the first difference is.
-      std::vector<String> a = SplitLines(text), b = SplitLines(again);
-      std::vector<Integer> lines;
-      if (a.size() == b.size()) {
-        for (std::size_t k = 0; k < a.size(); ++k)
-          if (a[k] != b[k]) lines.push_back(static_cast<Integer>(k));
+  for (const TCorpusForm& form : CorpusForms()) {
+    const String& text = form.Text;
+    bool binary = form.Binary;
+    bool uses = false;
+    std::istringstream in(text);
+    String line;
+    while (std::getline(in, line))
+      if (OurClasses().count(ObjectClass(line))) uses = true;
+    if (!uses) continue;
+    ++out.Files;
+    const String& name = form.Name;
+    std::unique_ptr<TReadForm> read = ReadFormText(text);
+    bool ours = false;
+    for (const String& e : read->Errors) {
+      // "Error reading Name.Prop: ..." names the object.
+      String obj = e.substr(14, e.find_first_of(".:", 14) - 14);
+      TComponent* c = read->Root ? read->Root->FindComponent(obj) : nullptr;
+      String owner = c ? c->ClassName() : String("?");
+      if (OurClasses().count(owner)) {
+        out.Ours.push_back(name + ": " + e);
+        ours = true;
       } else {
-        lines.push_back(FirstDifferentLine(text, again));
+        out.Others[owner].push_back(name + ": " + e);
       }
-      std::vector<String> owners = LineOwners(text);
-      for (Integer line : lines) {
-        String fileLine = line < static_cast<Integer>(a.size()) ? a[static_cast<std::size_t>(line)] : String("<end>");
-        String written = line < static_cast<Integer>(b.size()) ? b[static_cast<std::size_t>(line)] : String("<end>");
-        String owner = line < static_cast<Integer>(owners.size()) ? owners[static_cast<std::size_t>(line)] : "<end>";
-        // Issues of the layers below: a form stored with its outer size gets
-        // its client size (and so the bounds of aligned children) from this
-        // system's window frame; date values are written by the stream
-        // writer; single ANSI bytes of the file are written as character
-        // codes by the text converter.
-        bool bounds = false;
-        for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = "}) bounds = bounds || fileLine.find(p) != String::npos;
-        if (bounds && text.find("\n  ClientHeight = ") == String::npos) owner = "window frame size";
-        if (fileLine.find("Date = ") != String::npos || fileLine.find("Time = ") != String::npos) owner = "date values";
-        bool high = false;
-        for (char c : fileLine) high = high || static_cast<unsigned char>(c) >= 0x80;
-        if (high) owner = "ANSI text";
-        String what = name + ": line " + std::to_string(line + 1) + ": file [" + fileLine + "], written [" + written + "]";
-        if (OurClasses().count(owner) && !ours)
-          out.Ours.push_back(what);
-        else
-          out.Others[owner].push_back(what);
-      }
+    }
+    if (!read->Errors.empty()) continue;
+    ++out.Clean;
+    if (binary) continue;  // the expected text of a binary file is not in the platform's layout
+    String again = WriteFormText(*read, RootClassNameOf(text));
+    if (FirstDifferentLine(text, again) < 0) {
+      ++out.Same;
+      continue;
+    }
+    // With as many lines on both sides every differing line is judged;
+    // otherwise the first difference is.
+    std::vector<String> a = SplitLines(text), b = SplitLines(again);
+    std::vector<Integer> lines;
+    if (a.size() == b.size()) {
+      for (std::size_t k = 0; k < a.size(); ++k)
+        if (a[k] != b[k]) lines.push_back(static_cast<Integer>(k));
+    } else {
+      lines.push_back(FirstDifferentLine(text, again));
+    }
+    std::vector<String> owners = LineOwners(text);
+    for (Integer line : lines) {
+      String fileLine = line < static_cast<Integer>(a.size()) ? a[static_cast<std::size_t>(line)] : String("<end>");
+      String written = line < static_cast<Integer>(b.size()) ? b[static_cast<std::size_t>(line)] : String("<end>");
+      String owner = line < static_cast<Integer>(owners.size()) ? owners[static_cast<std::size_t>(line)] : "<end>";
+      // Issues of the layers below: a form stored with its outer size gets
+      // its client size (and so the bounds of aligned children) from this
+      // system's window frame; date values are written by the stream
+      // writer; single ANSI bytes of the file are written as character
+      // codes by the text converter.
+      bool bounds = false;
+      for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = "}) bounds = bounds || fileLine.find(p) != String::npos;
+      if (bounds && text.find("\n  ClientHeight = ") == String::npos) owner = "window frame size";
+      if (fileLine.find("Date = ") != String::npos || fileLine.find("Time = ") != String::npos) owner = "date values";
+      bool high = false;
+      for (char c : fileLine) high = high || static_cast<unsigned char>(c) >= 0x80;
+      if (high) owner = "ANSI text";
+      String what = name + ": line " + std::to_string(line + 1) + ": file [" + fileLine + "], written [" + written + "]";
+      if (OurClasses().count(owner) && !ours)
+        out.Ours.push_back(what);
+      else
+        out.Others[owner].push_back(what);
     }
   }
   return out;

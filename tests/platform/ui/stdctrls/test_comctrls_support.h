@@ -27,14 +27,6 @@ inline String FormText(const String& objects) {
          objects + "end\n";
 }
 
-// Reads the text and writes it back; expects no reader error and the same text.
-inline void ExpectRoundTrip(const String& text) {
-  std::vector<String> errors;
-  String again = ResaveFormText(text, &errors);
-  for (const String& e : errors) ADD_FAILURE() << e;
-  EXPECT_EQ(FirstDifference(text, again), "") << again;
-}
-
 class ComCtrlsTest : public StdCtrlsTest {
  protected:
   // A control of class T on the shown form.

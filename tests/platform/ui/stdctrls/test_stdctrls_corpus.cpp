@@ -32,13 +32,6 @@ const std::set<String>& CoveredClasses() {
   return s;
 }
 
-String ReadAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 // "object Name: TClass" (or "inherited"/"inline", or without a name):
 // the keyword and the class name; false for other lines.
 bool ParseObjectLine(const String& line, String& keyword, String& className) {
@@ -80,33 +73,15 @@ bool ObjectClasses(const String& text, std::vector<String>& classes) {
   return !first;
 }
 
-struct TCorpusFile {
-  fs::path Path;
-  bool Binary = false;
-  String Text;  // the text form (for binary files: the expected conversion)
-};
-
-std::vector<TCorpusFile> CoveredFiles() {
-  std::vector<TCorpusFile> files;
-  fs::path corpus = KORVEX_CORPUS_DIR;
-  if (!fs::exists(corpus)) return files;
-  for (const char* folder : {"forms-a", "forms-b"}) {
-    std::vector<fs::path> paths;
-    for (const auto& entry : fs::directory_iterator(corpus / folder))
-      if (entry.path().extension() == ".dfm") paths.push_back(entry.path());
-    std::sort(paths.begin(), paths.end());
-    for (const fs::path& p : paths) {
-      TCorpusFile f;
-      f.Path = p;
-      String raw = ReadAll(p);
-      f.Binary = !raw.empty() && static_cast<unsigned char>(raw[0]) == 0xFF;
-      f.Text = f.Binary ? ReadAll(corpus / "expected" / (String(folder) + "--" + p.filename().string() + ".txt")) : raw;
-      std::vector<String> classes;
-      if (!ObjectClasses(f.Text, classes)) continue;
-      bool covered = true;
-      for (const String& c : classes) covered = covered && CoveredClasses().count(c) > 0;
-      if (covered) files.push_back(std::move(f));
-    }
+// The corpus forms whose classes are all covered here.
+std::vector<TCorpusForm> CoveredFiles() {
+  std::vector<TCorpusForm> files;
+  for (TCorpusForm& f : CorpusForms()) {
+    std::vector<String> classes;
+    if (!ObjectClasses(f.Text, classes)) continue;
+    bool covered = true;
+    for (const String& c : classes) covered = covered && CoveredClasses().count(c) > 0;
+    if (covered) files.push_back(std::move(f));
   }
   return files;
 }
@@ -178,13 +153,13 @@ bool HandEdited(const String& text) {
 class StdCtrlsCorpus : public StdCtrlsTest {};
 
 TEST_F(StdCtrlsCorpus, CoveredFilesReadWithoutErrorsAndWriteBackUnchanged) {
-  std::vector<TCorpusFile> files = CoveredFiles();
+  std::vector<TCorpusForm> files = CoveredFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus";
   Integer same = 0, handEdited = 0;
   std::vector<String> failures;
   std::map<String, std::vector<String>> lower;
-  for (TCorpusFile& f : files) {
-    String name = f.Path.parent_path().filename().string() + "/" + f.Path.filename().string();
+  for (TCorpusForm& f : files) {
+    const String& name = f.Name;
     std::unique_ptr<TReadForm> read;
     try {
       read = ReadFormText(f.Text);

@@ -186,11 +186,7 @@ const TRoundTrip kRoundTrips[] = {
 class StdCtrlsRoundTrip : public StdCtrlsTest, public ::testing::WithParamInterface<TRoundTrip> {};
 
 TEST_P(StdCtrlsRoundTrip, TextComesBackUnchanged) {
-  String text = Form(GetParam().Body);
-  std::vector<String> errors;
-  String written = ResaveFormText(text, &errors);
-  EXPECT_TRUE(errors.empty()) << (errors.empty() ? String() : errors.front());
-  EXPECT_EQ(FirstDifference(text, written), "");
+  ExpectRoundTrip(Form(GetParam().Body));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, StdCtrlsRoundTrip, ::testing::ValuesIn(kRoundTrips),
