@@ -83,40 +83,41 @@ IMPLEMENT_CLASS(TPrinterSetupDialog) {}
 namespace {
 const char* kTypeCaptions[] = {"Warning", "Error", "Information", "Confirm", ""};
 
-// Message dialog buttons in the platform's order with their results.
+// Message dialog buttons in the platform's order with their captions and results.
 struct BtnInfo {
   TMsgDlgBtn Btn;
+  const char* Caption;
   Integer Result;
 };
-const BtnInfo kButtons[] = {{mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbAbort, mrAbort},
-                            {mbRetry, mrRetry}, {mbIgnore, mrIgnore}, {mbAll, mrAll}, {mbNoToAll, mrNoToAll},
-                            {mbYesToAll, mrYesToAll}, {mbHelp, 0}};
+const BtnInfo kButtons[] = {{mbYes, "&Yes", mrYes},         {mbNo, "&No", mrNo},
+                            {mbOK, "OK", mrOk},             {mbCancel, "Cancel", mrCancel},
+                            {mbAbort, "&Abort", mrAbort},   {mbRetry, "&Retry", mrRetry},
+                            {mbIgnore, "&Ignore", mrIgnore}, {mbAll, "&All", mrAll},
+                            {mbNoToAll, "N&o to All", mrNoToAll}, {mbYesToAll, "Yes to &All", mrYesToAll}};
 
 bool Interactive() { return ModalSeam::IsInteractive() && !ws::IsHeadless(); }
 }  // namespace
+
+std::vector<std::pair<String, Integer>> MessageDlgButtons(TMsgDlgButtons buttons) {
+  std::vector<std::pair<String, Integer>> shown;
+  for (const BtnInfo& b : kButtons)
+    if (buttons.Contains(b.Btn)) shown.emplace_back(b.Caption, b.Result);
+  if (shown.empty()) shown.emplace_back("OK", mrOk);
+  return shown;
+}
 
 Integer MessageDlg(const String& msg, TMsgDlgType type, TMsgDlgButtons buttons, Integer) {
   TModalAnswer a;
   String caption = kTypeCaptions[type];
   if (ModalSeam::Take("MessageDlg", msg, a, caption)) return a.Result;
   if (!Interactive()) throw EModalNotAnswered("No answer queued for the message dialog '" + msg + "'");
-  // Buttons the message box knows; the rest map onto the nearest.
-  Cardinal flags = 0;
-  if (buttons.Contains(mbYes) && buttons.Contains(mbNo))
-    flags = buttons.Contains(mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
-  else if (buttons.Contains(mbAbort))
-    flags = MB_ABORTRETRYIGNORE;
-  else if (buttons.Contains(mbRetry))
-    flags = MB_RETRYCANCEL;
-  else if (buttons.Contains(mbCancel))
-    flags = MB_OKCANCEL;
+  std::vector<ws::TBoxButton> shown;
+  for (const auto& [buttonCaption, result] : MessageDlgButtons(buttons)) shown.push_back({buttonCaption, result});
   static const Cardinal icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
-  flags |= icons[type];
   Application->ModalStarted();
-  Integer r = ws::ShowMessageBox(msg, caption.empty() ? Application->Title() : caption, flags);
+  // Closing the box answers Cancel, as closing any modal form does.
+  Integer r = ws::ShowButtonBox(msg, caption.empty() ? Application->Title() : caption, icons[type], shown, 0, mrCancel);
   Application->ModalFinished();
-  for (const BtnInfo& b : kButtons)
-    if (b.Result == r && buttons.Contains(b.Btn)) return r;
   return r;
 }
 

@@ -3,6 +3,7 @@
 // Every one of them goes through the modal test seam (ModalSeam.h).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -18,6 +19,9 @@ inline const TMsgDlgButtons mbYesAllNoAllCancel{mbYes, mbYesToAll, mbNo, mbNoToA
 inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
 inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 
+// The buttons a message dialog shows for the set, in the platform's order:
+// caption and mr... value (Help shows none here).
+std::vector<std::pair<String, Integer>> MessageDlgButtons(TMsgDlgButtons buttons);
 // Shows a message with buttons; returns the mr... value of the button.
 Integer MessageDlg(const String& msg, TMsgDlgType type, TMsgDlgButtons buttons, Integer helpCtx = 0);
 void ShowMessage(const String& msg);

@@ -86,6 +86,17 @@ std::vector<String> FontFamilies();
 void SetGlobalCursor(TCursor cursor);
 // A real message box (interactive sessions only); returns an ID_ value.
 Integer ShowMessageBox(const String& text, const String& caption, Cardinal flags);
+// A button of a message box: its caption ("&Yes") and the value returned
+// when it is pressed.
+struct TBoxButton {
+  String Caption;
+  Integer Result;
+};
+// A real message box with the buttons given, in that order; icon is an
+// MB_ICON* value or 0. Returns the pressed button's Result, or closeResult
+// when the box is closed without a button.
+Integer ShowButtonBox(const String& text, const String& caption, Cardinal icon, const std::vector<TBoxButton>& buttons,
+                      std::size_t defaultButton, Integer closeResult);
 // Runs the event loop until done() is true; false when timeoutMs passed
 // first (negative: no limit).
 bool RunLoopUntil(const std::function<bool()>& done, Integer timeoutMs);
