@@ -10,7 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-postgresql sqlite3
   postgresql
-  xvfb xauth xdotool imagemagick fonts-dejavu-core
+  xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

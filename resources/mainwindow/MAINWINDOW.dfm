@@ -13,6 +13,7 @@ object SDIForm: TSDIForm
   Menu = MainMenu1
   OldCreateOrder = False
   ShowHint = True
+  WindowState = wsMaximized
   OnClose = FormClose
   OnCreate = FormCreate
   PixelsPerInch = 96

@@ -452,6 +452,16 @@ Integer TCanvas::DrawText(const String& text, TRect& r, Cardinal flags) {
   }
   if (flags & DT_WORDBREAK) qflags |= Qt::TextWordWrap;
   QRect qr(r.Left, r.Top, r.Width(), r.Height());
+  if ((flags & DT_CALCRECT) && !(flags & DT_WORDBREAK)) {
+    // Lines unbroken: as wide as the widest line's extent (what TextExtent
+    // gives), a line height each.
+    const QStringList lines = s.split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+    r.Right = r.Left + width;
+    r.Bottom = r.Top + fm.height() * static_cast<int>((flags & DT_SINGLELINE) ? 1 : lines.size());
+    return r.Height();
+  }
   if (flags & DT_CALCRECT) {
     QRect b = fm.boundingRect(QRect(r.Left, r.Top, (flags & DT_WORDBREAK) ? std::max(1, r.Width()) : 100000, 100000),
                               qflags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), s);

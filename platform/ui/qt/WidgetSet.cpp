@@ -242,16 +242,19 @@ QColor ToQColor(TColor c) {
 
 TColor FromQColor(const QColor& c) { return RGB(static_cast<Byte>(c.red()), static_cast<Byte>(c.green()), static_cast<Byte>(c.blue())); }
 
-// Fonts of form files name Windows families; they map to what is installed.
+// Fonts of form files name Windows families; they map to installed ones.
+// Proportional text takes DejaVu Sans Condensed: its widths come close to
+// those of MS Sans Serif, Tahoma and Arial, so that captions fit where the
+// form's author placed them, and its heights are DejaVu Sans' (13 pixels for
+// a height of -11, as the platform's MS Sans Serif).
 QFont ToQFont(const TFont* f) {
   QFont q;
   String name = f->GetName();
-  if (name == "MS Sans Serif" || name == "Tahoma" || name == "Segoe UI" || name == "Arial" || name == "Verdana")
-    q.setFamilies({QString::fromStdString(name), "DejaVu Sans", "Liberation Sans", "sans-serif"});
-  else if (name == "Courier New" || name == "Courier" || name == "Fixedsys" || name == "Consolas")
-    q.setFamilies({QString::fromStdString(name), "DejaVu Sans Mono", "Liberation Mono", "monospace"});
+  QString own = QString::fromStdString(name);
+  if (name == "Courier New" || name == "Courier" || name == "Fixedsys" || name == "Consolas")
+    q.setFamilies({own, "DejaVu Sans Mono", "monospace"});
   else
-    q.setFamilies({QString::fromStdString(name), "DejaVu Sans", "sans-serif"});
+    q.setFamilies({own, "DejaVu Sans Condensed", "DejaVu Sans", "sans-serif"});
   Integer h = f->GetHeight();
   if (h < 0)
     q.setPixelSize(std::max(1, -h));
