@@ -335,7 +335,9 @@ void TControl::SetBounds(Integer left, Integer top, Integer width, Integer heigh
     FHeight = height;
     if (FParent && FVisible) FParent->Invalidate();
   }
-  if (!FControlState.Contains(csAligning)) {
+  // While loading, the explicit bounds are those of the file (Loaded
+  // completes them).
+  if (!FControlState.Contains(csAligning) && !IsLoading()) {
     FExplicitLeft = FLeft;
     FExplicitTop = FTop;
     FExplicitWidth = FWidth;
@@ -356,7 +358,7 @@ void TControl::UpdateBoundsRect(const TRect& r) {
   FTop = r.Top;
   FWidth = r.Width();
   FHeight = r.Height();
-  if (!FControlState.Contains(csAligning)) {
+  if (!FControlState.Contains(csAligning) && !IsLoading()) {
     FExplicitLeft = FLeft;
     FExplicitTop = FTop;
     FExplicitWidth = FWidth;
