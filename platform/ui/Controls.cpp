@@ -466,29 +466,6 @@ TPoint TControl::ParentToClient(TPoint p, TWinControl* parent) const {
   return {p.X - o.X, p.Y - o.Y};
 }
 
-void TControl::SetAlign(TAlign v) {
-  if (FAlign == v) return;
-  TAlign old = FAlign;
-  FAlign = v;
-  FAnchors = AnchorsDefault;
-  switch (v) {
-    case alTop: FAnchors = TAnchors{akLeft, akTop, akRight}; break;
-    case alBottom: FAnchors = TAnchors{akLeft, akRight, akBottom}; break;
-    case alLeft: FAnchors = TAnchors{akLeft, akTop, akBottom}; break;
-    case alRight: FAnchors = TAnchors{akRight, akTop, akBottom}; break;
-    case alClient: FAnchors = TAnchors{akLeft, akTop, akRight, akBottom}; break;
-    default: break;
-  }
-  if (!IsLoading() && old != alNone && v == alNone && !FControlState.Contains(csAligning)) {
-    // Leaving an alignment keeps the bounds it gave.
-    FExplicitLeft = FLeft;
-    FExplicitTop = FTop;
-    FExplicitWidth = FWidth;
-    FExplicitHeight = FHeight;
-  }
-  RequestAlign();
-}
-
 namespace {
 TAnchors AnchorsOfAlign(TAlign a) {
   switch (a) {
@@ -501,6 +478,21 @@ TAnchors AnchorsOfAlign(TAlign a) {
   }
 }
 }  // namespace
+
+void TControl::SetAlign(TAlign v) {
+  if (FAlign == v) return;
+  TAlign old = FAlign;
+  FAlign = v;
+  FAnchors = AnchorsOfAlign(v);
+  if (!IsLoading() && old != alNone && v == alNone && !FControlState.Contains(csAligning)) {
+    // Leaving an alignment keeps the bounds it gave.
+    FExplicitLeft = FLeft;
+    FExplicitTop = FTop;
+    FExplicitWidth = FWidth;
+    FExplicitHeight = FHeight;
+  }
+  RequestAlign();
+}
 
 bool TControl::IsAnchorsStored() const { return FAnchors != AnchorsOfAlign(FAlign); }
 
