@@ -335,7 +335,9 @@ void TControl::SetBounds(Integer left, Integer top, Integer width, Integer heigh
     FHeight = height;
     if (FParent && FVisible) FParent->Invalidate();
   }
-  if (!FControlState.Contains(csAligning)) {
+  // While loading, the explicit bounds are those of the file (Loaded
+  // completes them).
+  if (!FControlState.Contains(csAligning) && !IsLoading()) {
     FExplicitLeft = FLeft;
     FExplicitTop = FTop;
     FExplicitWidth = FWidth;
@@ -356,7 +358,7 @@ void TControl::UpdateBoundsRect(const TRect& r) {
   FTop = r.Top;
   FWidth = r.Width();
   FHeight = r.Height();
-  if (!FControlState.Contains(csAligning)) {
+  if (!FControlState.Contains(csAligning) && !IsLoading()) {
     FExplicitLeft = FLeft;
     FExplicitTop = FTop;
     FExplicitWidth = FWidth;
@@ -464,29 +466,6 @@ TPoint TControl::ParentToClient(TPoint p, TWinControl* parent) const {
   return {p.X - o.X, p.Y - o.Y};
 }
 
-void TControl::SetAlign(TAlign v) {
-  if (FAlign == v) return;
-  TAlign old = FAlign;
-  FAlign = v;
-  FAnchors = AnchorsDefault;
-  switch (v) {
-    case alTop: FAnchors = TAnchors{akLeft, akTop, akRight}; break;
-    case alBottom: FAnchors = TAnchors{akLeft, akRight, akBottom}; break;
-    case alLeft: FAnchors = TAnchors{akLeft, akTop, akBottom}; break;
-    case alRight: FAnchors = TAnchors{akRight, akTop, akBottom}; break;
-    case alClient: FAnchors = TAnchors{akLeft, akTop, akRight, akBottom}; break;
-    default: break;
-  }
-  if (!IsLoading() && old != alNone && v == alNone && !FControlState.Contains(csAligning)) {
-    // Leaving an alignment keeps the bounds it gave.
-    FExplicitLeft = FLeft;
-    FExplicitTop = FTop;
-    FExplicitWidth = FWidth;
-    FExplicitHeight = FHeight;
-  }
-  RequestAlign();
-}
-
 namespace {
 TAnchors AnchorsOfAlign(TAlign a) {
   switch (a) {
@@ -500,6 +479,21 @@ TAnchors AnchorsOfAlign(TAlign a) {
 }
 }  // namespace
 
+void TControl::SetAlign(TAlign v) {
+  if (FAlign == v) return;
+  TAlign old = FAlign;
+  FAlign = v;
+  FAnchors = AnchorsOfAlign(v);
+  if (!IsLoading() && old != alNone && v == alNone && !FControlState.Contains(csAligning)) {
+    // Leaving an alignment keeps the bounds it gave.
+    FExplicitLeft = FLeft;
+    FExplicitTop = FTop;
+    FExplicitWidth = FWidth;
+    FExplicitHeight = FHeight;
+  }
+  RequestAlign();
+}
+
 bool TControl::IsAnchorsStored() const { return FAnchors != AnchorsOfAlign(FAlign); }
 
 void TControl::SetAnchors(TAnchors v) {
@@ -509,11 +503,16 @@ void TControl::SetAnchors(TAnchors v) {
 }
 
 void TControl::UpdateAnchorRules() {
-  if (!FParent) return;
-  TRect c = FParent->GetClientRect();
-  FOriginalParentSize = {c.Width(), c.Height()};
-  // Distances of the right and bottom edges, or the centre when unanchored.
-  FAnchorOrigin = {c.Width() - (FLeft + FWidth), c.Height() - (FTop + FHeight)};
+  if (FParent) {
+    TRect c = FParent->GetClientRect();
+    TakeAnchorRules({c.Width(), c.Height()});
+  }
+}
+
+void TControl::TakeAnchorRules(TPoint parentSize) {
+  if (FAnchorMove || IsLoading()) return;
+  FAnchorRules = FParent && FAnchors != AnchorsDefault ? TAnchorRules::Take(FAnchors, BoundsRect(), parentSize)
+                                                      : TAnchorRules{};
 }
 
 void TControl::SetAutoSize(bool v) {
@@ -1015,6 +1014,40 @@ Integer MulDiv(Integer a, Integer m, Integer d) {
 }
 }  // namespace
 
+// ---- TAnchorRules ----------------------------------------------------------------------------------
+namespace {
+Integer AxisRule(bool nearEdge, bool farEdge, Integer pos, Integer size) {
+  if (farEdge) return nearEdge ? size : pos;
+  return pos + size / 2;
+}
+
+void PlaceAxis(bool nearEdge, bool farEdge, Integer rule, Integer original, Integer now, Integer& pos,
+               Integer& size) {
+  if (farEdge && nearEdge)
+    size = std::max(0, rule + now - original);
+  else if (farEdge)
+    pos = rule + now - original;
+  else if (!nearEdge && original > 0)
+    pos = MulDiv(rule, now, original) - size / 2;
+}
+}  // namespace
+
+TAnchorRules TAnchorRules::Take(TAnchors anchors, const TRect& bounds, TPoint parentSize) {
+  TAnchorRules r;
+  r.Rule.X = AxisRule(anchors.Contains(akLeft), anchors.Contains(akRight), bounds.Left, bounds.Width());
+  r.Rule.Y = AxisRule(anchors.Contains(akTop), anchors.Contains(akBottom), bounds.Top, bounds.Height());
+  r.ParentSize = parentSize;
+  return r;
+}
+
+TRect TAnchorRules::Place(TAnchors anchors, const TRect& bounds, TPoint parentSize) const {
+  if (Empty()) return bounds;
+  Integer l = bounds.Left, t = bounds.Top, w = bounds.Width(), h = bounds.Height();
+  PlaceAxis(anchors.Contains(akLeft), anchors.Contains(akRight), Rule.X, ParentSize.X, parentSize.X, l, w);
+  PlaceAxis(anchors.Contains(akTop), anchors.Contains(akBottom), Rule.Y, ParentSize.Y, parentSize.Y, t, h);
+  return Bounds(l, t, w, h);
+}
+
 void TControl::ChangeScale(Integer m, Integer d) {
   if (m == d) return;
   Integer l = MulDiv(FLeft, m, d), t = MulDiv(FTop, m, d);
@@ -1072,12 +1105,14 @@ void TControl::ReadState(TReader& reader) {
 void TControl::Loaded() {
   inherited::Loaded();
   if (FActionLink && FActionLink->Action()) ActionChange(FActionLink->Action(), true);
-  UpdateAnchorRules();
-  // Explicit bounds not given by the form file are the bounds as read.
-  if (FAlign == alNone || FExplicitLeft == kNotRead) FExplicitLeft = FLeft;
-  if (FAlign == alNone || FExplicitTop == kNotRead) FExplicitTop = FTop;
-  if (FAlign == alNone || FExplicitWidth == kNotRead) FExplicitWidth = FWidth;
-  if (FAlign == alNone || FExplicitHeight == kNotRead) FExplicitHeight = FHeight;
+  if (FParent) TakeAnchorRules(FParent->LoadedChildAnchorSize(this));
+  // Explicit bounds not given by the form file are the bounds as read; the
+  // ones given stay (an aligned control's, or an anchored control's moved
+  // by its anchors).
+  if (FExplicitLeft == kNotRead) FExplicitLeft = FLeft;
+  if (FExplicitTop == kNotRead) FExplicitTop = FTop;
+  if (FExplicitWidth == kNotRead) FExplicitWidth = FWidth;
+  if (FExplicitHeight == kNotRead) FExplicitHeight = FHeight;
   RequestAlign();
 }
 
@@ -1422,6 +1457,11 @@ void TWinControl::DestroyHandle() {
 }
 
 void TWinControl::DestroyWnd() {
+  // The client size the window had is the last one known.
+  TRect c = GetClientRect();
+  FDesignSize = FAnchorLayoutSize = {c.Width(), c.Height()};
+  FHasDesignSize = true;
+  FAnchorLayoutPending = false;
   // The window's last message while its handle is still valid (designer
   // hooks watching a window see it go).
   Perform(WM_DESTROY, 0, 0);
@@ -1682,6 +1722,7 @@ void TWinControl::AlignControl(TControl* aControl) {
   AdjustClientRect(r);
   ++FAlignLevel;
   try {
+    AnchorControls();
     AlignControls(aControl, r);
   } catch (...) {
     --FAlignLevel;
@@ -1713,41 +1754,46 @@ bool InsertBefore(const TControl* c1, const TControl* c2, TAlign a) {
 
 }  // namespace
 
-void TWinControl::AlignControls(TControl* aControl, TRect& rect) {
-  TRect clientRect = rect;
-  // Anchored (unaligned) controls follow the parent's size.
+void TWinControl::AnchorControls() {
+  TRect client = GetClientRect();
+  TPoint size{client.Width(), client.Height()};
+  // The children move with the client size, and so does the size their
+  // places are designed for.
+  if (!FAnchorLayoutPending) {
+    if (FHasDesignSize && !(size == FAnchorLayoutSize)) {
+      FDesignSize.X += size.X - FAnchorLayoutSize.X;
+      FDesignSize.Y += size.Y - FAnchorLayoutSize.Y;
+    }
+    FAnchorLayoutSize = size;
+  }
   for (Integer i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (c->FAlign != alNone || c->IsLoading() || c == aControl) continue;
-    if (c->FAnchors == AnchorsDefault) continue;
-    if (c->FOriginalParentSize.X == 0 && c->FOriginalParentSize.Y == 0) continue;
-    Integer l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
-    Integer pw = clientRect.Width(), ph = clientRect.Height();
-    bool left = c->FAnchors.Contains(akLeft), right = c->FAnchors.Contains(akRight);
-    bool top = c->FAnchors.Contains(akTop), bottom = c->FAnchors.Contains(akBottom);
-    if (right && left)
-      w = pw - c->FAnchorOrigin.X - l;
-    else if (right)
-      l = pw - c->FAnchorOrigin.X - w;
-    else if (!left && c->FOriginalParentSize.X > 0)
-      l = (c->FExplicitLeft + c->FExplicitWidth / 2) * pw / c->FOriginalParentSize.X - w / 2;
-    if (bottom && top)
-      h = ph - c->FAnchorOrigin.Y - t;
-    else if (bottom)
-      t = ph - c->FAnchorOrigin.Y - h;
-    else if (!top && c->FOriginalParentSize.Y > 0)
-      t = (c->FExplicitTop + c->FExplicitHeight / 2) * ph / c->FOriginalParentSize.Y - h / 2;
-    if (l != c->FLeft || t != c->FTop || w != c->FWidth || h != c->FHeight) {
-      // The rules stay those of the last placement by hand.
-      TPoint keepOrigin = c->FAnchorOrigin, keepSize = c->FOriginalParentSize;
-      c->FControlState.Include(csAligning);
-      c->SetBounds(l, t, std::max(0, w), std::max(0, h));
+    if (c->FAlign != alNone || c->IsLoading() || c->FAnchorRules.Empty()) continue;
+    TRect b = c->FAnchorRules.Place(c->FAnchors, c->BoundsRect(), size);
+    if (b == c->BoundsRect()) continue;
+    c->FAnchorMove = true;
+    c->FControlState.Include(csAligning);
+    try {
+      c->SetBounds(b.Left, b.Top, b.Width(), b.Height());
+    } catch (...) {
       c->FControlState.Exclude(csAligning);
-      c->FAnchorOrigin = keepOrigin;
-      c->FOriginalParentSize = keepSize;
+      c->FAnchorMove = false;
+      throw;
     }
+    c->FControlState.Exclude(csAligning);
+    c->FAnchorMove = false;
   }
+}
 
+void TWinControl::UpdateChildAnchorRules() {
+  for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->UpdateAnchorRules();
+}
+
+void TWinControl::ScaleDesignSize(Integer m, Integer d) {
+  for (TPoint* p : {&FDesignSize, &FAnchorLayoutSize, &FReadDesignSize}) *p = {MulDiv(p->X, m, d), MulDiv(p->Y, m, d)};
+}
+
+void TWinControl::AlignControls(TControl* aControl, TRect& rect) {
   static const TAlign kOrder[] = {alTop, alBottom, alLeft, alRight, alClient, alCustom};
   for (TAlign a : kOrder) {
     std::vector<TControl*> list;
@@ -1857,6 +1903,9 @@ void TWinControl::ChangeScale(Integer m, Integer d) {
   try {
     for (Integer i = 0; i < ControlCount(); ++i) Controls(i)->ChangeScale(m, d);
     TControl::ChangeScale(m, d);
+    // Everything scaled together: the rules are those of the new places.
+    ScaleDesignSize(m, d);
+    UpdateChildAnchorRules();
   } catch (...) {
     EnableAlign();
     throw;
@@ -2165,6 +2214,7 @@ void TWinControl::DefaultHandler(TMessage& m) {
 }
 
 void TWinControl::ReadState(TReader& reader) {
+  FDesignSizeRead = false;
   DisableAlign();
   try {
     TControl::ReadState(reader);
@@ -2179,44 +2229,66 @@ void TWinControl::ReadState(TReader& reader) {
 
 void TWinControl::Loaded() {
   TControl::Loaded();
-  for (TControl* c : FControls) c->UpdateAnchorRules();
-  for (TWinControl* c : FWinControls) c->UpdateAnchorRules();
-  if (FDesignSize.X > 0 || FDesignSize.Y > 0) {
-    // Anchors of the children were designed against DesignSize: place the
-    // rules against it, then align to the real client size.
-    for (Integer i = 0; i < ControlCount(); ++i) {
-      TControl* c = Controls(i);
-      c->FOriginalParentSize = FDesignSize;
-      c->FAnchorOrigin = {FDesignSize.X - (c->FLeft + c->FWidth), FDesignSize.Y - (c->FTop + c->FHeight)};
-    }
+  if (FDesignSizeRead) {
+    // Children read to run are designed for the size read and follow the
+    // real client size from there; designed ones stay where they were read
+    // and follow the client size from now on.
+    FDesignSize = FReadDesignSize;
+    FHasDesignSize = true;
+    FAnchorLayoutSize = FReadDesignSize;
+    FAnchorLayoutPending = IsDesigning();
   }
   Realign();
+}
+
+// A control read to run takes its rules against the parent's DesignSize
+// from the file, so that it follows the difference to the real client
+// size. A designed one keeps the place read, against the client size the
+// parent has once its children are loaded.
+TPoint TWinControl::LoadedChildAnchorSize(const TControl* child) {
+  if (FDesignSizeRead && !child->IsDesigning()) return FReadDesignSize;
+  TPoint size{ClientWidth(), ClientHeight()};
+  if (FAnchorLayoutPending) {
+    FAnchorLayoutSize = size;
+    FAnchorLayoutPending = false;
+  }
+  return size;
+}
+
+bool TWinControl::HasAnchoredChildren() const {
+  for (Integer i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->FAlign == alNone && c->FAnchors != AnchorsDefault) return true;
+  }
+  return false;
+}
+
+TPoint TWinControl::DesignSize() const {
+  if (FHasDesignSize && !HandleAllocated()) return FDesignSize;
+  TRect c = GetClientRect();
+  return {c.Width(), c.Height()};
 }
 
 // DesignSize: the client size the anchored children were placed against.
 void TWinControl::DefineProperties(TFiler* filer) {
   TControl::DefineProperties(filer);
-  bool has = false;
-  for (Integer i = 0; i < ControlCount() && !has; ++i) {
-    TControl* c = Controls(i);
-    if (c->FAnchors.Contains(akRight) || c->FAnchors.Contains(akBottom))
-      if (c->FAlign == alNone && c->FAnchors != AnchorsDefault) has = true;
-  }
   filer->DefineProperty(
       "DesignSize",
       [this](TReader& r) {
         r.ReadListBegin();
-        FDesignSize.X = r.ReadInteger();
-        FDesignSize.Y = r.ReadInteger();
+        FReadDesignSize.X = r.ReadInteger();
+        FReadDesignSize.Y = r.ReadInteger();
         r.ReadListEnd();
+        FDesignSizeRead = true;
       },
       [this](TWriter& w) {
+        TPoint size = DesignSize();
         w.WriteListBegin();
-        w.WriteInteger(ClientWidth());
-        w.WriteInteger(ClientHeight());
+        w.WriteInteger(size.X);
+        w.WriteInteger(size.Y);
         w.WriteListEnd();
       },
-      has);
+      HasAnchoredChildren());
 }
 
 // ---- TControlCanvas, TGraphicControl, TCustomControl ---------------------------------------

@@ -286,6 +286,20 @@ struct TDragRec {
   bool Docking = false;
 };
 
+// What an anchored control keeps to follow its parent's client size. Per
+// axis the rule is the control's width (both edges anchored), its left or
+// top edge (only the far edge anchored) or its centre (neither), taken
+// against the parent's client size of that moment. A control anchored
+// [akLeft, akTop] has no rules.
+struct TAnchorRules {
+  TPoint Rule;
+  TPoint ParentSize;  // {0, 0}: no rules
+  bool Empty() const { return ParentSize.X == 0 && ParentSize.Y == 0; }
+  static TAnchorRules Take(TAnchors anchors, const TRect& bounds, TPoint parentSize);
+  // The bounds that keep the rules in a parent client area of this size.
+  TRect Place(TAnchors anchors, const TRect& bounds, TPoint parentSize) const;
+};
+
 // ---- TControl ------------------------------------------------------------------------------
 class TControl : public TComponent, public IActionTarget {
   DECLARE_CLASS(TControl, TComponent)
@@ -512,7 +526,10 @@ class TControl : public TComponent, public IActionTarget {
   virtual void ConstrainedResize(Integer& minW, Integer& minH, Integer& maxW, Integer& maxH);
   virtual void RequestAlign();
   virtual void AdjustSize();
+  // Takes the anchor rules from the current bounds against the parent's
+  // client size; not while loading, nor during a move by the anchors.
   void UpdateAnchorRules();
+  void TakeAnchorRules(TPoint parentSize);
   virtual void VisibleChanging() {}
   virtual void SetParentFontFlag(bool v) { FParentFont = v; }
   // The text of a non-windowed control; windowed controls keep it in
@@ -555,10 +572,10 @@ class TControl : public TComponent, public IActionTarget {
   TWinControl* FParent = nullptr;
   Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   Integer FExplicitLeft = 0, FExplicitTop = 0, FExplicitWidth = 0, FExplicitHeight = 0;
-  // Anchor bookkeeping: the parent's client size and this control's
-  // distances when the control was last placed by hand.
-  TPoint FAnchorOrigin;
-  TPoint FOriginalParentSize;
+  TAnchorRules FAnchorRules;
+  // Set while the parent places the control by its anchors: such a move
+  // keeps the rules.
+  bool FAnchorMove = false;
   TAlign FAlign = alNone;
   TAnchors FAnchors = AnchorsDefault;
   bool FAutoSize = false;
@@ -695,7 +712,13 @@ class TWinControl : public TControl {
   void ReAlign() { Realign(); }
   Integer BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(Integer v);
-  TPoint DesignSize() const { return FDesignSize; }
+  // The client size written as DesignSize: the window's client size while
+  // the window exists, otherwise the size the anchored children's places
+  // were designed for (read from the form file or last known).
+  TPoint DesignSize() const;
+  // Some child is placed by anchors (unaligned, anchors other than
+  // [akLeft, akTop]): DesignSize is written.
+  bool HasAnchoredChildren() const;
   // Carried for form files; the widget set draws no 3D difference.
   bool Ctl3D() const { return FCtl3D; }
   void SetCtl3D(bool v) { FCtl3D = v; }
@@ -769,6 +792,11 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* aControl, TRect& rect);
   virtual void AdjustClientRect(TRect& rect);
   void AlignControl(TControl* aControl);
+  // Places the unaligned children by their anchor rules.
+  void AnchorControls();
+  void UpdateChildAnchorRules();
+  TPoint LoadedChildAnchorSize(const TControl* child);
+  void ScaleDesignSize(Integer multiplier, Integer divider);
   virtual void CustomAlignPosition(TControl* control, Integer& left, Integer& top, Integer& width,
                                    Integer& height, TRect& alignRect) {}
   void DoFlipChildren();
@@ -835,7 +863,18 @@ class TWinControl : public TControl {
   bool FParentBackground = false;
   Integer FAlignLevel = 0;
   Integer FBorderWidth = 0;
+  // DesignSize: the client size the anchored children's current places
+  // were designed for, when known; the client size at which they were last
+  // placed (a change of it moves both); the value read from the form file,
+  // against which children read to run take their rules.
   TPoint FDesignSize;
+  bool FHasDesignSize = false;
+  TPoint FAnchorLayoutSize;
+  TPoint FReadDesignSize;
+  bool FDesignSizeRead = false;
+  // A designed control read with DesignSize: its children have not yet
+  // taken their rules, so the size they are laid out at is not known.
+  bool FAnchorLayoutPending = false;
   std::unique_ptr<TBrush> FBrush;
   std::unique_ptr<TPadding> FPadding;
 };

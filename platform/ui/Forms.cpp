@@ -264,8 +264,15 @@ void TControlScrollBar::CalcAutoRange() {
   for (Integer i = 0; i < FControl->ControlCount(); ++i) {
     TControl* c = FControl->Controls(i);
     if (!c->Visible() && !c->IsDesigning()) continue;
-    if (FKind == sbHorizontal && (c->Align() == alNone || c->Align() == alLeft)) extent = std::max(extent, c->Left() + c->Width() + FPosition);
-    if (FKind == sbVertical && (c->Align() == alNone || c->Align() == alTop)) extent = std::max(extent, c->Top() + c->Height() + FPosition);
+    // Controls that follow the far edge or the centre do not widen the
+    // range: they would move with it.
+    TAnchors a = c->Anchors();
+    bool fixedLeft = a.Contains(akLeft) && !a.Contains(akRight);
+    bool fixedTop = a.Contains(akTop) && !a.Contains(akBottom);
+    if (FKind == sbHorizontal && ((c->Align() == alNone && fixedLeft) || c->Align() == alLeft))
+      extent = std::max(extent, c->Left() + c->Width() + FPosition);
+    if (FKind == sbVertical && ((c->Align() == alNone && fixedTop) || c->Align() == alTop))
+      extent = std::max(extent, c->Top() + c->Height() + FPosition);
   }
   FCalcRange = extent + FMargin;
   FRange = FCalcRange;
@@ -298,6 +305,8 @@ void TScrollingWinControl::ScrollBy(Integer dx, Integer dy) {
     c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
     c->FControlState.Exclude(csAligning);
   }
+  // Scrolling moves the places the anchor rules keep.
+  UpdateChildAnchorRules();
   FAlignLevel--;
   Invalidate();
 }
@@ -668,15 +677,16 @@ void TCustomForm::ReadState(TReader& reader) {
 }
 
 void TCustomForm::Loaded() {
-  TScrollingWinControl::Loaded();
-  FStyleValid = false;
   // A sizeable form stored by its client size without saying AutoScroll
   // comes from a writer whose forms do not scroll by default; it is
-  // written back the same way.
+  // written back the same way. Decided before the first alignment, which
+  // would compute scroll ranges for a scrolling form.
   if ((FPendingClientSize.X >= 0 || FPendingClientSize.Y >= 0) && !FAutoScrollRead && FAutoScroll) {
     FAutoScroll = false;
     FAutoScrollOffByDefault = true;
   }
+  TScrollingWinControl::Loaded();
+  FStyleValid = false;
   if (FPendingClientSize.X >= 0 || FPendingClientSize.Y >= 0) {
     Integer w = FPendingClientSize.X >= 0 ? FPendingClientSize.X : ClientWidth();
     Integer h = FPendingClientSize.Y >= 0 ? FPendingClientSize.Y : ClientHeight();
@@ -703,7 +713,9 @@ void TCustomForm::ScaleToScreen() {
     if (!FParentFont) FFont->SetHeight(-scale(-FFont->GetHeight()));
     FHorzScrollBar->SetRange(scale(FHorzScrollBar->Range()));
     FVertScrollBar->SetRange(scale(FVertScrollBar->Range()));
+    ScaleDesignSize(m, d);
     SetClientSize(cw, ch);
+    UpdateChildAnchorRules();
   } catch (...) {
     EnableAlign();
     throw;

@@ -48,7 +48,6 @@ TEST_F(MainWindowTest, CorpusFormsOpenAndSurviveASaveRoundTrip) {
   std::sort(files.begin(), files.end());
 
   Integer opened = 0;
-  Integer drifting = 0;
   for (const String& file : files) {
     if (!IsRegisteredForm(file)) continue;
     ++opened;
@@ -64,18 +63,13 @@ TEST_F(MainWindowTest, CorpusFormsOpenAndSurviveASaveRoundTrip) {
     String second = TempFile("second.dfm");
     Save(second);
     Main->FileCloseAll->Execute();
-    // Some layouts (anchored and aligned controls) are not written back
-    // the same by the control library even without any designer; those
-    // are counted, the others must come back unchanged.
+    // The saved text is a fixed point: of the designer's Open and Save,
+    // and of a plain form's read and write.
     String firstText = ReadFileText(first);
-    if (PlainRoundTrip(firstText) != firstText) {
-      ++drifting;
-      continue;
-    }
-    EXPECT_EQ(ReadFileText(second), firstText) << file;
+    EXPECT_EQ(ReadFileText(second), firstText) << file << ": the second save differs from the first";
+    EXPECT_EQ(PlainRoundTrip(firstText), firstText) << file << ": a plain form writes it back differently";
   }
-  std::cout << opened << " of " << files.size() << " corpus files are forms of registered classes; " << drifting
-            << " of them are not written back the same by a plain form either\n";
+  std::cout << opened << " of " << files.size() << " corpus files are forms of registered classes\n";
   EXPECT_GT(opened, 0);
 }
 

@@ -194,10 +194,6 @@ String LineReason(const String& fileText, const TDifference& d) {
   if (d.File == "<end>" && (d.Written == "  OldCreateOrder = False" || d.Written.rfind("  PixelsPerInch = ", 0) == 0))
     return "UI layer: a form of a newer platform version, without OldCreateOrder and PixelsPerInch";
   bool clientSized = Contains(fileText, "\n  ClientHeight = ");
-  if (Contains(d.Written, "ScrollBar.Range = ") ||
-      (clientSized && (d.Written.rfind("  Width = ", 0) == 0 || d.Written.rfind("  Height = ", 0) == 0 ||
-                       d.File.rfind("  ClientHeight = ", 0) == 0 || d.File.rfind("  ClientWidth = ", 0) == 0)))
-    return "UI layer: a designed form with AutoScroll off computes its scroll ranges and is written with its outer size";
   // Forms stored with their outer size get their client size from this
   // system's window frame, not from the frame of the desktop that wrote them.
   if (!clientSized && (d.File == "<end>" || IsGeometryLine(d.File)) && (d.Written == "<end>" || IsGeometryLine(d.Written)))
@@ -205,11 +201,28 @@ String LineReason(const String& fileText, const TDifference& d) {
   return "";
 }
 
+// Removes the DesignSize blocks ("DesignSize = (" and its two values).
+bool DropDesignSizes(std::vector<String>& lines) {
+  bool dropped = false;
+  for (std::size_t i = 0; i < lines.size();) {
+    if (Contains(lines[i], "DesignSize = (")) {
+      lines.erase(lines.begin() + static_cast<long>(i),
+                  lines.begin() + static_cast<long>(std::min(lines.size(), i + 3)));
+      dropped = true;
+    } else {
+      ++i;
+    }
+  }
+  return dropped;
+}
+
 // A run of differing lines: the file's and the ones written in their place.
-// A run of differing lines; designSized tells that the file's DesignSize
-// lines differ somewhere (anchored controls are then placed differently).
-String HunkReason(const String& fileText, std::vector<String> fileLines, std::vector<String> written,
-                  bool designSized) {
+String HunkReason(const String& fileText, std::vector<String> fileLines, std::vector<String> written) {
+  String reason;
+  // Platform versions before DesignSize placed anchored controls against
+  // the parent's size as read; this one writes it for their parents.
+  if (!Contains(fileText, "DesignSize = (") && DropDesignSizes(written))
+    reason = "DesignSize: a file of an older platform version, which did not write it";
   // Lines on both sides (a line the run only moved) need no reason.
   for (auto it = fileLines.begin(); it != fileLines.end();) {
     auto same = std::find(written.begin(), written.end(), *it);
@@ -219,21 +232,6 @@ String HunkReason(const String& fileText, std::vector<String> fileLines, std::ve
       written.erase(same);
       it = fileLines.erase(it);
     }
-  }
-  String reason;
-  auto take = [&](const String& why, auto&& test) {
-    auto drop = [&](std::vector<String>& lines) {
-      std::size_t before = lines.size();
-      lines.erase(std::remove_if(lines.begin(), lines.end(), test), lines.end());
-      return before != lines.size();
-    };
-    bool a = drop(fileLines), b = drop(written);
-    if ((a || b) && reason.empty()) reason = why;
-  };
-  if (designSized) {
-    // The block itself, and the places of anchored controls that follow from it.
-    take("UI layer: when DesignSize is written",
-         [](const String& l) { return Contains(l, "DesignSize = (") || IsGeometryLine(l); });
   }
   for (std::size_t i = 0; i < std::max(fileLines.size(), written.size()); ++i) {
     TDifference d;
@@ -395,13 +393,8 @@ TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchangedApartFromTheRootClass) {
     std::set<String> fileReasons;
     std::vector<THunk> hunks = Hunks(FoldedLines(f.Binary ? Normalised(expected) : expected),
                                      FoldedLines(f.Binary ? Normalised(written) : written));
-    bool designSized = std::any_of(hunks.begin(), hunks.end(), [](const THunk& h) {
-      auto mentions = [](const String& l) { return Contains(l, "DesignSize = ("); };
-      return std::any_of(h.File.begin(), h.File.end(), mentions) ||
-             std::any_of(h.Written.begin(), h.Written.end(), mentions);
-    });
     for (const THunk& h : hunks) {
-      String reason = HunkReason(f.Text, h.File, h.Written, designSized);
+      String reason = HunkReason(f.Text, h.File, h.Written);
       if (reason.empty()) {
         auto join = [](const std::vector<String>& lines) {
           String all;

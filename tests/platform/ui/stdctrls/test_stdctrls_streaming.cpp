@@ -26,7 +26,14 @@ const char* kFormHead =
     "  PixelsPerInch = 96\r\n"
     "  TextHeight = 13\r\n";
 
-String Form(const String& body) { return String(kFormHead) + body + "end\r\n"; }
+// A form whose children are anchored carries the DesignSize (its client
+// size) before PixelsPerInch.
+String Form(const String& body) {
+  String head = kFormHead;
+  if (body.find("\r\n    Anchors = ") != String::npos)
+    head.insert(head.find("  PixelsPerInch"), "  DesignSize = (\r\n    492\r\n    366)\r\n");
+  return head + body + "end\r\n";
+}
 
 // ---- A new control of each class, named by the designer ------------------------------------------
 struct TDefaultCase {
