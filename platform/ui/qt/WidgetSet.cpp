@@ -36,6 +36,26 @@ std::unordered_map<HWND, ws::TWindow*>& Table() {
 }
 HWND gNextHandle = 0x1000;
 HWND gCapture = 0;
+// Qt sends the moves and the release of a press to the pressed widget only
+// while that widget stays visible; once it is hidden (a designer hides a
+// dragged control behind its drag image) Qt drops them. So the capture
+// window also holds Qt's mouse grab, which Qt honours whatever was pressed.
+QPointer<QWidget> gCaptureGrab;
+
+void ReleaseCaptureGrab() {
+  if (gCaptureGrab && QWidget::mouseGrabber() == gCaptureGrab) gCaptureGrab->releaseMouse();
+  gCaptureGrab = nullptr;
+}
+
+void GrabForCapture(HWND window) {
+  ReleaseCaptureGrab();
+  ws::TWindow* w = ws::Lookup(window);
+  QWidget* widget = w ? w->Widget.data() : nullptr;
+  if (!widget || !widget->isVisible()) return;
+  widget->grabMouse();
+  gCaptureGrab = widget;
+}
+
 bool gHasClip = false;
 TRect gClip;
 TPoint gCursorPos;       // the last known (clamped) cursor position
@@ -560,7 +580,10 @@ TWindow* CreateWindow(TWinControl* control, const TCreateParams& params, HWND pa
 void DestroyWindow(TWindow* w) {
   if (!w) return;
   w->Destroying = true;
-  if (gCapture == w->Handle) gCapture = 0;
+  if (gCapture == w->Handle) {
+    gCapture = 0;
+    ReleaseCaptureGrab();
+  }
   KillWindowTimers(w->Handle);
   for (auto& f : gFrames)
     if (f.Window == w) f.Window = nullptr;
@@ -1762,6 +1785,7 @@ HWND SetCapture(HWND window) {
   HWND old = gCapture;
   if (old == window) return old;
   gCapture = window;
+  GrabForCapture(window);
   if (old) {
     if (ws::TWindow* ow = ws::Lookup(old)) {
       TMessage m{WM_CAPTURECHANGED, 0, static_cast<LPARAM>(window), 0};
@@ -1776,6 +1800,7 @@ HWND GetCapture() { return gCapture; }
 bool ReleaseCapture() {
   HWND old = gCapture;
   gCapture = 0;
+  ReleaseCaptureGrab();
   if (old) {
     if (ws::TWindow* ow = ws::Lookup(old)) {
       TMessage m{WM_CAPTURECHANGED, 0, 0, 0};
