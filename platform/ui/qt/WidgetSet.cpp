@@ -952,6 +952,28 @@ void KxWidget::paintEvent(QPaintEvent* e) {
   BridgePaint(Win, this, e);
 }
 
+void PaintOverNative(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
+  if (!w->Control || !w->Control->IsDesigning()) return;
+  TEventScope scope(widget);
+  TRect ins = ws::Insets(w);
+  TDeviceContext dc;
+  dc.Device = widget;
+  dc.PaintWidget = widget;
+  dc.Origin = QPoint(ins.Left, ins.Top);
+  QRect client(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right, widget->height() - ins.Top - ins.Bottom);
+  dc.Clip = QRegion(client.translated(-dc.Origin)).intersected(e->region().translated(-dc.Origin));
+  dc.HasClip = true;
+  TMessage over{CM_PAINTOVER, reinterpret_cast<WPARAM>(&dc), 0, 0};
+  gFrames.push_back({w, &over});
+  try {
+    ws::Deliver(w, over);
+  } catch (...) {
+    Application->HandleException();
+  }
+  gFrames.pop_back();
+  dc.Suspend();
+}
+
 void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
   HWND h = w->Handle;
   TRect ins = ws::Insets(w);
