@@ -385,6 +385,7 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void DrawFeedback();
   TRect SizingRect() const;
   void ApplyKeyboardMove(Word key, TShiftState shift);
+  void ChangeBounds(const std::vector<TControl*>& controls, Integer dx, Integer dy, Integer dw, Integer dh);
   void InvalidateCornerMarks(const std::vector<TPoint>& marks);
   std::vector<TPoint> ComputeCornerMarks() const;
   // Erases the marks drawn and draws those due now (after a setting changed).

@@ -616,8 +616,58 @@ void SetStyle(TWindow* w, Cardinal style, Cardinal exStyle) {
   if (w->Widget) w->Widget->update();
 }
 
+namespace {
+
+// Placements requested while a TWindowPosBatch is open: the last bounds of
+// each window, in request order.
+struct TPendingPlacement {
+  HWND Handle;
+  TRect Bounds;
+};
+Integer gBatchDepth = 0;
+std::vector<TPendingPlacement> gPendingPlacements;
+std::unordered_map<HWND, std::size_t> gPendingIndex;
+
+}  // namespace
+
+void PlaceWindow(TWindow* w, const TRect& b);
+
 void SetGeometry(TWindow* w, const TRect& b) {
   if (!w->Widget) return;
+  if (gBatchDepth > 0) {
+    auto [it, added] = gPendingIndex.try_emplace(w->Handle, gPendingPlacements.size());
+    if (added)
+      gPendingPlacements.push_back({w->Handle, b});
+    else
+      gPendingPlacements[it->second].Bounds = b;
+    return;
+  }
+  PlaceWindow(w, b);
+}
+
+// Places the batched windows. Their parents stop repainting meanwhile and
+// repaint once afterwards, instead of Qt invalidating (and looking for
+// overlapping siblings of) every moved window on its own.
+void ApplyPendingPlacements() {
+  std::vector<TPendingPlacement> pending = std::move(gPendingPlacements);
+  gPendingPlacements.clear();
+  gPendingIndex.clear();
+  std::vector<QPointer<QWidget>> frozen;
+  for (const TPendingPlacement& p : pending) {
+    TWindow* w = Lookup(p.Handle);
+    QWidget* parent = w && w->Widget ? w->Widget->parentWidget() : nullptr;
+    if (parent && parent->updatesEnabled()) {
+      parent->setUpdatesEnabled(false);
+      frozen.push_back(parent);
+    }
+  }
+  for (const TPendingPlacement& p : pending)
+    if (TWindow* w = Lookup(p.Handle)) PlaceWindow(w, p.Bounds);
+  for (const QPointer<QWidget>& parent : frozen)
+    if (parent) parent->setUpdatesEnabled(true);
+}
+
+void PlaceWindow(TWindow* w, const TRect& b) {
   QRect r(b.Left, b.Top, std::max(0, b.Width()), std::max(0, b.Height()));
   TWindow* pw = Lookup(w->Parent);
   if (pw && w->Widget->parentWidget()) {
@@ -1646,6 +1696,17 @@ bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer c
   }
   if (flags & SWP_HIDEWINDOW) widget->hide();
   return true;
+}
+
+TWindowPosBatch::TWindowPosBatch() { ++ws::gBatchDepth; }
+
+TWindowPosBatch::~TWindowPosBatch() {
+  if (--ws::gBatchDepth > 0) return;
+  try {
+    ws::ApplyPendingPlacements();
+  } catch (...) {
+    Application->HandleException();
+  }
 }
 
 bool MoveWindow(HWND window, Integer x, Integer y, Integer cx, Integer cy, bool) {
