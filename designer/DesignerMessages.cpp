@@ -50,6 +50,9 @@ bool TzCustomFormDesigner::HandleDesignMessage(TControl* sender, TMessage& m) {
       return false;
     case WM_PAINT:
       return PaintDesignControl(sender, m);
+    case CM_PAINTOVER:
+      PaintOverDesignControl(sender, reinterpret_cast<HDC>(m.WParam));
+      return true;
     case WM_CLOSE:
       if (sender != form) return false;
       if (form != Application->MainForm() && !FCloseDisactive) {
@@ -124,9 +127,18 @@ bool TzCustomFormDesigner::PaintDesignControl(TControl* sender, TMessage& m) {
   auto* control = dynamic_cast<TWinControl*>(sender);
   if (!control || !m.WParam || (!InDesign(control) && control != DesignedForm())) return false;
   control->Dispatch(m);
-  OnDrawControl(this, control, reinterpret_cast<HDC>(m.WParam));
-  PaintCornerMarks(control, reinterpret_cast<HDC>(m.WParam));
+  PaintOverDesignControl(control, reinterpret_cast<HDC>(m.WParam));
   return true;
+}
+
+// What the designer draws over a designed windowed control once it has
+// painted: through WM_PAINT for controls that paint through messages, after
+// the widget set's own painting (CM_PAINTOVER) for native ones.
+void TzCustomFormDesigner::PaintOverDesignControl(TControl* sender, HDC dc) {
+  auto* control = dynamic_cast<TWinControl*>(sender);
+  if (!control || !dc || (!InDesign(control) && control != DesignedForm())) return;
+  OnDrawControl(this, control, dc);
+  PaintCornerMarks(control, dc);
 }
 
 void TzCustomFormDesigner::RebuildGridBitmap() {

@@ -425,11 +425,11 @@ void TzCustomFormDesigner::DesignMouseUp(TControl* sender, TMouseButton button, 
       if (FOperationParent && FOperationParent->IsMirroredCoords()) dx = -dx;
       if (dx == 0 && dy == 0) break;
       std::vector<TPoint> oldMarks = ComputeCornerMarks();
-      for (TComponent* c : FSelection) {
-        auto* control = dynamic_cast<TControl*>(c);
-        if (!control || !CanMoveComponent(IconComponent(c))) continue;
-        control->SetBounds(control->Left() + dx, control->Top() + dy, control->Width(), control->Height());
-      }
+      std::vector<TControl*> moved;
+      for (TComponent* c : FSelection)
+        if (auto* control = dynamic_cast<TControl*>(c); control && CanMoveComponent(IconComponent(c)))
+          moved.push_back(control);
+      ChangeBounds(moved, dx, dy, 0, 0);
       FCornerMarks = ComputeCornerMarks();
       InvalidateCornerMarks(oldMarks);
       InvalidateCornerMarks(FCornerMarks);
@@ -465,6 +465,28 @@ void TzCustomFormDesigner::DesignMouseUp(TControl* sender, TMouseButton button, 
   RefreshStaticGuidelines();
 }
 
+// ---- Moving and sizing a selection at once ---------------------------------------------------------------
+
+// Offsets the bounds of every control as one change: the parents realign
+// once afterwards, not once per control, and the widget set places the
+// windows in one pass.
+void TzCustomFormDesigner::ChangeBounds(const std::vector<TControl*>& controls, Integer dx, Integer dy, Integer dw,
+                                        Integer dh) {
+  std::vector<TWinControl*> parents;
+  for (TControl* c : controls)
+    if (TWinControl* p = c->Parent(); p && std::find(parents.begin(), parents.end(), p) == parents.end())
+      parents.push_back(p);
+  TWindowPosBatch batch;
+  for (TWinControl* p : parents) p->DisableAlign();
+  try {
+    for (TControl* c : controls) c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width() + dw, c->Height() + dh);
+  } catch (...) {
+    for (TWinControl* p : parents) p->EnableAlign();
+    throw;
+  }
+  for (TWinControl* p : parents) p->EnableAlign();
+}
+
 // ---- Keys ----------------------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::ApplyKeyboardMove(Word key, TShiftState shift) {
@@ -482,11 +504,10 @@ void TzCustomFormDesigner::ApplyKeyboardMove(Word key, TShiftState shift) {
     default: return;
   }
   std::vector<TPoint> oldMarks = ComputeCornerMarks();
-  for (TComponent* c : FSelection) {
-    auto* control = dynamic_cast<TControl*>(c);
-    if (!control) continue;
-    control->SetBounds(control->Left() + dx, control->Top() + dy, control->Width() + dw, control->Height() + dh);
-  }
+  std::vector<TControl*> controls;
+  for (TComponent* c : FSelection)
+    if (auto* control = dynamic_cast<TControl*>(c)) controls.push_back(control);
+  ChangeBounds(controls, dx, dy, dw, dh);
   if (!oldMarks.empty()) {
     FCornerMarks = ComputeCornerMarks();
     InvalidateCornerMarks(oldMarks);

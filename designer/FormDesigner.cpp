@@ -211,7 +211,10 @@ TzCustomFormDesigner::TzCustomFormDesigner(TComponent* owner)
       FTabOrderIcons(std::make_unique<TTabOrderIcons>(this)),
       FEventStore(std::make_unique<TStringList>()) {
   FCaptionFont->OnChangeProc = [this] { FreeComponentIcons(), CreateComponentIcons(); };
-  FSelMarker->OnChanged = [this](bool) { UpdateMarkers(); };
+  FSelMarker->OnChanged = [this](bool) {
+    UpdateMarkers();
+    RefreshCornerMarks();
+  };
   FMenuImages = new TImageList(this);
   FMenuImages->GetResource("MENUIMAGES", 16, clSilver);
   FInternalMenu = new TPopupMenu(this);

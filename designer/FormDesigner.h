@@ -340,6 +340,7 @@ class TzCustomFormDesigner : public TBaseDesigner,
  protected:
   // ---- Virtual operations of the form designer
   virtual bool PaintDesignControl(TControl* sender, TMessage& message);
+  void PaintOverDesignControl(TControl* sender, HDC dc);
   virtual void SelectionChanged();
   virtual void ReaderSetName(TReader& reader, TComponent* component, String& name);
   void ShowPendingHint() override;
@@ -384,8 +385,11 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void DrawFeedback();
   TRect SizingRect() const;
   void ApplyKeyboardMove(Word key, TShiftState shift);
+  void ChangeBounds(const std::vector<TControl*>& controls, Integer dx, Integer dy, Integer dw, Integer dh);
   void InvalidateCornerMarks(const std::vector<TPoint>& marks);
   std::vector<TPoint> ComputeCornerMarks() const;
+  // Erases the marks drawn and draws those due now (after a setting changed).
+  void RefreshCornerMarks();
   void PaintCornerMarks(TWinControl* control, HDC dc);
   // The icon a component caption stands for (nullptr for any other control)
   // and the caption shown under an icon.

@@ -333,6 +333,14 @@ std::vector<TPoint> TzCustomFormDesigner::ComputeCornerMarks() const {
   return marks;
 }
 
+void TzCustomFormDesigner::RefreshCornerMarks() {
+  std::vector<TPoint> old = std::move(FCornerMarks);
+  FCornerMarks = ComputeCornerMarks();
+  if (old == FCornerMarks) return;
+  InvalidateCornerMarks(old);
+  InvalidateCornerMarks(FCornerMarks);
+}
+
 // A mark is erased or drawn by the deepest window that holds its whole
 // square (the windows above it cover the rest) and by any deeper window it
 // only partly overlaps. Windows are found through a coarse grid of the

@@ -75,21 +75,6 @@ void DrawTransparent(TCanvas* canvas, Integer x, Integer y, TBitmap* bitmap) {
   canvas->Draw(x, y, &copy);
 }
 
-// A mouse-pointer arrow on olive (the transparent colour, bottom-left).
-void DrawArrowGlyph(TBitmap& glyph) {
-  glyph.SetSize(16, 16);
-  TCanvas* c = glyph.Canvas();
-  c->Brush()->SetColor(clOlive);
-  c->FillRect(TRect(0, 0, 16, 16));
-  for (Integer y = 0; y < 11; ++y)
-    for (Integer x = 0; x <= y && x < 8; ++x)
-      c->SetPixel(4 + x, 2 + y, (x == 0 || x == y || y == 10) ? clBlack : clWhite);
-  for (Integer y = 11; y < 14; ++y) {
-    c->SetPixel(4 + 3 + (y - 11), 2 + y, clBlack);
-    c->SetPixel(4 + 4 + (y - 11), 2 + y, clBlack);
-  }
-}
-
 }  // namespace
 
 // ---- TPalettePanel --------------------------------------------------------------------------------------
@@ -244,10 +229,10 @@ TPaletteTab::TPaletteTab(TComponent* owner) : TTabControl(owner) {
   TBitmap glyph;
   try {
     glyph.LoadFromResourceName("ARROWBTN");
+    FArrow->SetGlyph(&glyph);
   } catch (const std::exception&) {
-    DrawArrowGlyph(glyph);  // the program has no picture of its own for it
+    // without the picture the button stays blank
   }
-  FArrow->SetGlyph(&glyph);
   FArrow->OnClick.SetMethod(MakeMethod<&TPaletteTab::ArrowClick>(this));
 
   FScroller = new TPageScroller(this);

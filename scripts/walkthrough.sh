@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A new user's first minutes, scripted: starts the designer on a virtual
 # display, then New, Button on the palette, a click on the form, dragging the
-# button, sizing it by a handle, a rubber band over two buttons and Delete.
+# button, sizing it by a handle, a rubber band over two buttons, then one of
+# them selected alone and deleted.
 # A screenshot after each step lands in the folder given (default
 # /tmp/korvex-walkthrough); look at them. Needs a built tree (scripts/run.sh
 # or scripts/build.sh build) and the packages scripts/setup.sh installs.
@@ -39,5 +40,7 @@ drag 504 314 544 336; shot 4-button-sized                           # bottom-rig
 xdotool mousemove $(at 687 81) click 1; sleep 0.5
 xdotool mousemove $(at 310 225) click 1; shot 5-second-button
 drag 280 195 570 355; shot 6-rubber-band                            # both buttons
+xdotool mousemove $(at 300 380) click 1; sleep 0.3                  # empty space: nothing selected
+xdotool mousemove $(at 330 235) click 1; sleep 0.3                  # the second button alone
 xdotool key Delete; shot 7-deleted
 echo "screenshots in $out"

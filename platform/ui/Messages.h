@@ -191,6 +191,7 @@ enum : Cardinal {
   CM_ISSHORTCUT,
   CM_POPUPHWNDDESTROY,
   CM_SHOWINGHINT,
+  CM_PAINTOVER,                   // a designed native window painted itself; WParam: HDC of its client area
 };
 
 // Notifications that a control reflects to itself (native control events).

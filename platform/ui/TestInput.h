@@ -15,6 +15,14 @@ void MouseUp(TControl* control, TMouseButton button, TPoint pos, TShiftState shi
 void MouseMove(TControl* control, TPoint pos, TShiftState shift = {});
 void DoubleClick(TControl* control, TMouseButton button, TPoint pos);
 void Click(TControl* control, TPoint pos);
+// The same input entering where the window system's does, at the control's
+// top-level window (the point is still in the control's client
+// coordinates): the widget under the point receives a press, and its moves
+// and release follow the widget set's rules for a pressed window (a mouse
+// grab, a hidden or freed pressed window).
+void WindowMouseDown(TControl* control, TMouseButton button, TPoint pos, TShiftState shift = {});
+void WindowMouseMove(TControl* control, TPoint pos, TShiftState shift = {});
+void WindowMouseUp(TControl* control, TMouseButton button, TPoint pos, TShiftState shift = {});
 // A key press (and release) at the focused window of the control's form,
 // or at the control's window itself.
 void KeyDown(TWinControl* control, Word key, TShiftState shift = {}, char16_t ch = 0);

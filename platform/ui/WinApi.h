@@ -93,6 +93,18 @@ HWND SetParent(HWND child, HWND newParent);
 bool ShowWindow(HWND window, Integer cmd);
 bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer cx, Integer cy, Cardinal flags);
 bool MoveWindow(HWND window, Integer x, Integer y, Integer cx, Integer cy, bool repaint);
+// While one is alive, the windows that controls move or size keep their
+// old place on the screen; when the outermost ends, each is placed once at
+// its last bounds in one pass, and their parents repaint once (the
+// platform's deferred window positioning). Controls see their new bounds
+// at once.
+class TWindowPosBatch {
+ public:
+  TWindowPosBatch();
+  ~TWindowPosBatch();
+  TWindowPosBatch(const TWindowPosBatch&) = delete;
+  TWindowPosBatch& operator=(const TWindowPosBatch&) = delete;
+};
 Integer GetWindowLong(HWND window, Integer index);
 Integer SetWindowLong(HWND window, Integer index, Integer value);
 bool GetWindowRect(HWND window, TRect& r);   // screen coordinates

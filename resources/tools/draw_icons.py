@@ -1489,6 +1489,32 @@ def cube(c, x0, y0, s, front=LBLUE, top=WHITE, side=SHADOW):
     c.box(x0, y0 + d, x0 + s, y0 + d + s, front)
 
 
+@icon("ARROWBTN")
+def arrow_button(c):
+    # The palette's arrow button (nothing armed): the mouse pointer.
+    c.art(7, 2, [
+        "#...........",
+        "##..........",
+        "#w#.........",
+        "#ww#........",
+        "#www#.......",
+        "#wwww#......",
+        "#wwwww#.....",
+        "#wwwwww#....",
+        "#wwwwwww#...",
+        "#wwwwwwww#..",
+        "#wwwwwwwww#.",
+        "#wwwwww####.",
+        "#ww#www#....",
+        "#w#.#www#...",
+        "##..#www#...",
+        "#....#www#..",
+        ".....#www#..",
+        "......#www#.",
+        ".......###..",
+    ], {"#": INK, "w": WHITE})
+
+
 @icon("NOICON")
 def no_icon(c):
     cube(c, 2, 3, 15)

@@ -5,6 +5,8 @@
 #include "DesignerFixture.h"
 #include "designer/ComponentIcons.h"
 #include "platform/rtl/Collection.h"
+#include "platform/ui/stdctrls/ExtCtrls.h"
+#include "platform/ui/stdctrls/StdCtrls.h"
 
 namespace {
 
@@ -270,6 +272,46 @@ TEST_F(DesignerTest, AClickWithAnArmedClassInsertsAtTheSnappedPointWithTheDefaul
   }
 }
 
+
+// A new user's first steps, with input entering at the form's window as the
+// window system's does: a click with an armed class inserts a control under
+// the mouse, and the very first drag of it moves it. A drag image stands in
+// for the pressed control (which is hidden meanwhile), so its moves and
+// release must still reach the designer (native and drawn controls alike).
+TEST_F(DesignerTest, TheFirstDragOfAControlInsertedByAClickMovesIt) {
+  Form->Show();
+  TestInput::Flush();
+  Activate();
+  struct Case {
+    TClass Class;
+    bool BDSStyle;
+  };
+  const Case cases[] = {{TButton::StaticClass(), true}, {TPanel::StaticClass(), true},
+                        {TButton::StaticClass(), false}};
+  Integer top = 16;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Class->ClassName + (c.BDSStyle ? " with drag images" : " with outlines"));
+    Designer->SetBDSStyle(c.BDSStyle);
+    DesignerManager()->SetArmedClass(c.Class);
+    TestInput::WindowMouseDown(Form, mbLeft, {24, top});
+    TestInput::WindowMouseUp(Form, mbLeft, {24, top});
+    ASSERT_EQ(Designer->Selection().size(), 1u);
+    auto* made = dynamic_cast<TControl*>(Designer->Selection()[0]);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->BoundsRect().TopLeft(), (TPoint{24, top}));
+    TPoint grip{made->Left() + 10, made->Top() + 5};
+    TestInput::WindowMouseDown(Form, mbLeft, grip);
+    for (Integer step = 1; step <= 4; ++step)
+      TestInput::WindowMouseMove(Form, {grip.X + 16 * step, grip.Y + 8 * step});
+    TestInput::WindowMouseUp(Form, mbLeft, {grip.X + 64, grip.Y + 32});
+    EXPECT_FALSE(Designer->Dragging());
+    EXPECT_EQ(made->BoundsRect().TopLeft(), (TPoint{24 + 64, top + 32}));
+    auto* windowed = dynamic_cast<TWinControl*>(made);
+    ASSERT_TRUE(windowed && windowed->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(windowed->WindowHandle())) << "shown again after its drag image";
+    top += 80;
+  }
+}
 }  // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "designer/DesignSurface.h"
 #include "designer/GrabHandles.h"
 #include "platform/ui/stdctrls/ControlImage.h"
+#include "platform/ui/stdctrls/StdCtrls.h"
 
 namespace {
 
@@ -41,6 +42,13 @@ class SurfacePictureTest : public DesignerTest {
   std::unique_ptr<TBitmap> Picture(const char* name) {
     TestInput::Flush();
     auto picture = GrabControlImage(Host);
+    if (const char* dir = std::getenv("KORVEX_PICTURE_DIR")) SaveBitmapAsPng(picture.get(), String(dir) + "/" + name);
+    return picture;
+  }
+  // The host window as the screen shows it, after pending repaints.
+  std::unique_ptr<TBitmap> ScreenPicture(const char* name) {
+    TestInput::Flush();
+    auto picture = GrabScreenImage(Host);
     if (const char* dir = std::getenv("KORVEX_PICTURE_DIR")) SaveBitmapAsPng(picture.get(), String(dir) + "/" + name);
     return picture;
   }
@@ -87,6 +95,31 @@ TEST_F(SurfacePictureTest, HandlesAroundASelectedControlAndMarksOfSeveral) {
   for (TControl* c : {static_cast<TControl*>(Inner), static_cast<TControl*>(Other)}) {
     EXPECT_EQ(Pixel(picture.get(), c, {2, 2}), static_cast<TColor>(0x808080)) << c->Name();
     EXPECT_EQ(Pixel(picture.get(), c, {c->ClientWidth() - 2, c->ClientHeight() - 2}), static_cast<TColor>(0x808080));
+  }
+}
+
+// Native buttons paint themselves, without a paint message; the corner
+// marks of a multiple selection are drawn over them all the same. Switching
+// DrawMultSel repaints them: the screen (what was painted, not a fresh
+// picture) loses the marks and gets them back.
+TEST_F(SurfacePictureTest, CornerMarksOverNativeButtonsFollowDrawMultSel) {
+  auto* one = Add<TButton>(Form, "Native1", 16, 172, 75, 25);
+  auto* two = Add<TButton>(Form, "Native2", 104, 172, 75, 25);
+  TestInput::Flush();
+  Mouse(Form, WM_LBUTTONDOWN, {8, 166}, MK_LBUTTON);
+  Mouse(Form, WM_MOUSEMOVE, {200, 204}, MK_LBUTTON);
+  Mouse(Form, WM_LBUTTONUP, {200, 204}, 0);
+  ASSERT_EQ(Designer->Selection().size(), 2u);
+  const TColor gray = 0x808080;
+  for (bool draw : {true, false, true}) {
+    SCOPED_TRACE(draw ? "marks on" : "marks off");
+    Designer->SelMarker()->SetDrawMultSel(draw);
+    auto picture = ScreenPicture(draw ? "native_marks.png" : "native_no_marks.png");
+    for (TControl* c : {static_cast<TControl*>(one), static_cast<TControl*>(two)}) {
+      Integer w = c->ClientWidth(), h = c->ClientHeight();
+      for (TPoint p : {TPoint{2, 2}, TPoint{w - 3, 2}, TPoint{2, h - 3}, TPoint{w - 3, h - 3}})
+        EXPECT_EQ(Pixel(picture.get(), c, p) == gray, draw) << c->Name() << " at " << p.X << "," << p.Y;
+    }
   }
 }
 

@@ -246,6 +246,31 @@ TEST_F(PaletteTest, TheHotButtonGivesTheHint) {
   EXPECT_EQ(Panel()->Perform(CM_HINTSHOW, 0, 0), 1) << "no hint away from the buttons";
 }
 
+// The arrow button shows the program's own pointer picture, 24 x 24 with
+// its bottom-left colour left out, on the screen as well.
+TEST_F(PaletteTest, TheArrowButtonShowsThePointerPicture) {
+  const TColor ink = 0x181818;
+  TBitmap* glyph = Tab->ArrowButton()->Glyph();
+  ASSERT_EQ(glyph->Width(), 24);
+  ASSERT_EQ(glyph->Height(), 24);
+  EXPECT_EQ(glyph->Canvas()->GetPixel(0, 23), clFuchsia) << "the transparent colour";
+  EXPECT_EQ(glyph->Canvas()->GetPixel(7, 2), ink) << "the tip";
+  EXPECT_EQ(glyph->Canvas()->GetPixel(9, 10), clWhite) << "inside the pointer";
+  TestInput::Flush();
+  auto picture = GrabControlImage(Host);
+  TSpeedButton* arrow = Tab->ArrowButton();
+  TPoint o = arrow->ClientToScreen({0, 0});
+  Integer inked = 0, keyed = 0;
+  for (Integer y = 0; y < arrow->Height(); ++y)
+    for (Integer x = 0; x < arrow->Width(); ++x) {
+      TColor c = picture->Canvas()->GetPixel(o.X - Host->Left() + x, o.Y - Host->Top() + y);
+      inked += c == ink;
+      keyed += c == clFuchsia;
+    }
+  EXPECT_GE(inked, 40) << "the outline of the pointer";
+  EXPECT_EQ(keyed, 0) << "the transparent colour is left out";
+}
+
 TEST_F(PaletteTest, PicturesOfThePaletteAndOfAFormWithIcons) {
   // The palette with an armed sticky button.
   Tab->SetTabIndex(0);

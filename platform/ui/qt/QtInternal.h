@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
@@ -143,6 +144,11 @@ struct TEventScope {
   ~TEventScope();
 };
 
+// After a native widget painted itself: a designed control's window gets
+// CM_PAINTOVER with a device context on its client area, so that its
+// designer can draw over what Qt painted (native widgets send no WM_PAINT).
+void PaintOverNative(ws::TWindow* w, QWidget* widget, QPaintEvent* e);
+
 // A native Qt widget as a window handle: its own painting, every other
 // event through the bridge.
 template <class W>
@@ -153,6 +159,11 @@ class KxNative : public W, public KxWindowWidget {
 
  protected:
   bool event(QEvent* e) override {
+    if (e->type() == QEvent::Paint && Win && !Win->Destroying) {
+      bool done = W::event(e);
+      PaintOverNative(Win, this, static_cast<QPaintEvent*>(e));
+      return done;
+    }
     if (!Win || Win->Destroying || e->type() == QEvent::Paint) return W::event(e);
     TEventScope scope(this);
     if (BridgeEvent(Win, this, this, e)) return true;

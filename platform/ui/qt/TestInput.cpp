@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "platform/ui/qt/QtInternal.h"
+
+// Qt's entry for mouse input of the window system (exported for tests).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -53,6 +59,25 @@ void SendMouse(TControl* c, QEvent::Type type, TMouseButton b, TPoint pos, TShif
   QApplication::sendEvent(widget, &e);
 }
 
+// Mouse input entering at the top-level window, as the window system's
+// events do: Qt finds the widget under the point and sends the moves and
+// the release of a press to the pressed widget (or to a mouse grabber).
+// Presses are spaced wider than a double click apart.
+void SendMouseToWindow(TControl* c, QEvent::Type type, TMouseButton b, TPoint pos, TShiftState s) {
+  static int timestamp = 0;
+  QPoint local;
+  QWidget* widget = WidgetOf(c, local, pos);
+  if (!widget) return;
+  QWindow* window = widget->window()->windowHandle();
+  if (!window) return;
+  QPointF global = widget->mapToGlobal(QPointF(local));
+  Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : QtButton(b);
+  if (type == QEvent::MouseButtonPress) gButtons |= button;
+  if (type == QEvent::MouseButtonRelease) gButtons &= ~Qt::MouseButtons(button);
+  timestamp += type == QEvent::MouseButtonPress ? 10000 : 10;
+  qt_handleMouseEvent(window, window->mapFromGlobal(global), global, gButtons, button, type, Mods(s), timestamp);
+}
+
 int QtKey(Word vk) {
   if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
   if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
@@ -97,6 +122,13 @@ void DoubleClick(TControl* c, TMouseButton b, TPoint pos) {
   SendMouse(c, QEvent::MouseButtonDblClick, b, pos, {});
   SendMouse(c, QEvent::MouseButtonRelease, b, pos, {});
 }
+void WindowMouseDown(TControl* c, TMouseButton b, TPoint pos, TShiftState s) {
+  SendMouseToWindow(c, QEvent::MouseButtonPress, b, pos, s);
+}
+void WindowMouseUp(TControl* c, TMouseButton b, TPoint pos, TShiftState s) {
+  SendMouseToWindow(c, QEvent::MouseButtonRelease, b, pos, s);
+}
+void WindowMouseMove(TControl* c, TPoint pos, TShiftState s) { SendMouseToWindow(c, QEvent::MouseMove, mbLeft, pos, s); }
 void Click(TControl* c, TPoint pos) {
   MouseDown(c, mbLeft, pos);
   MouseUp(c, mbLeft, pos);

@@ -36,6 +36,26 @@ std::unordered_map<HWND, ws::TWindow*>& Table() {
 }
 HWND gNextHandle = 0x1000;
 HWND gCapture = 0;
+// Qt sends the moves and the release of a press to the pressed widget only
+// while that widget stays visible; once it is hidden (a designer hides a
+// dragged control behind its drag image) Qt drops them. So the capture
+// window also holds Qt's mouse grab, which Qt honours whatever was pressed.
+QPointer<QWidget> gCaptureGrab;
+
+void ReleaseCaptureGrab() {
+  if (gCaptureGrab && QWidget::mouseGrabber() == gCaptureGrab) gCaptureGrab->releaseMouse();
+  gCaptureGrab = nullptr;
+}
+
+void GrabForCapture(HWND window) {
+  ReleaseCaptureGrab();
+  ws::TWindow* w = ws::Lookup(window);
+  QWidget* widget = w ? w->Widget.data() : nullptr;
+  if (!widget || !widget->isVisible()) return;
+  widget->grabMouse();
+  gCaptureGrab = widget;
+}
+
 bool gHasClip = false;
 TRect gClip;
 TPoint gCursorPos;       // the last known (clamped) cursor position
@@ -563,7 +583,10 @@ TWindow* CreateWindow(TWinControl* control, const TCreateParams& params, HWND pa
 void DestroyWindow(TWindow* w) {
   if (!w) return;
   w->Destroying = true;
-  if (gCapture == w->Handle) gCapture = 0;
+  if (gCapture == w->Handle) {
+    gCapture = 0;
+    ReleaseCaptureGrab();
+  }
   KillWindowTimers(w->Handle);
   for (auto& f : gFrames)
     if (f.Window == w) f.Window = nullptr;
@@ -596,8 +619,58 @@ void SetStyle(TWindow* w, Cardinal style, Cardinal exStyle) {
   if (w->Widget) w->Widget->update();
 }
 
+namespace {
+
+// Placements requested while a TWindowPosBatch is open: the last bounds of
+// each window, in request order.
+struct TPendingPlacement {
+  HWND Handle;
+  TRect Bounds;
+};
+Integer gBatchDepth = 0;
+std::vector<TPendingPlacement> gPendingPlacements;
+std::unordered_map<HWND, std::size_t> gPendingIndex;
+
+}  // namespace
+
+void PlaceWindow(TWindow* w, const TRect& b);
+
 void SetGeometry(TWindow* w, const TRect& b) {
   if (!w->Widget) return;
+  if (gBatchDepth > 0) {
+    auto [it, added] = gPendingIndex.try_emplace(w->Handle, gPendingPlacements.size());
+    if (added)
+      gPendingPlacements.push_back({w->Handle, b});
+    else
+      gPendingPlacements[it->second].Bounds = b;
+    return;
+  }
+  PlaceWindow(w, b);
+}
+
+// Places the batched windows. Their parents stop repainting meanwhile and
+// repaint once afterwards, instead of Qt invalidating (and looking for
+// overlapping siblings of) every moved window on its own.
+void ApplyPendingPlacements() {
+  std::vector<TPendingPlacement> pending = std::move(gPendingPlacements);
+  gPendingPlacements.clear();
+  gPendingIndex.clear();
+  std::vector<QPointer<QWidget>> frozen;
+  for (const TPendingPlacement& p : pending) {
+    TWindow* w = Lookup(p.Handle);
+    QWidget* parent = w && w->Widget ? w->Widget->parentWidget() : nullptr;
+    if (parent && parent->updatesEnabled()) {
+      parent->setUpdatesEnabled(false);
+      frozen.push_back(parent);
+    }
+  }
+  for (const TPendingPlacement& p : pending)
+    if (TWindow* w = Lookup(p.Handle)) PlaceWindow(w, p.Bounds);
+  for (const QPointer<QWidget>& parent : frozen)
+    if (parent) parent->setUpdatesEnabled(true);
+}
+
+void PlaceWindow(TWindow* w, const TRect& b) {
   QRect r(b.Left, b.Top, std::max(0, b.Width()), std::max(0, b.Height()));
   TWindow* pw = Lookup(w->Parent);
   if (pw && w->Widget->parentWidget()) {
@@ -930,6 +1003,28 @@ void KxWidget::paintEvent(QPaintEvent* e) {
   if (!Win || Win->Destroying) return;
   TEventScope scope(this);
   BridgePaint(Win, this, e);
+}
+
+void PaintOverNative(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
+  if (!w->Control || !w->Control->IsDesigning()) return;
+  TEventScope scope(widget);
+  TRect ins = ws::Insets(w);
+  TDeviceContext dc;
+  dc.Device = widget;
+  dc.PaintWidget = widget;
+  dc.Origin = QPoint(ins.Left, ins.Top);
+  QRect client(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right, widget->height() - ins.Top - ins.Bottom);
+  dc.Clip = QRegion(client.translated(-dc.Origin)).intersected(e->region().translated(-dc.Origin));
+  dc.HasClip = true;
+  TMessage over{CM_PAINTOVER, reinterpret_cast<WPARAM>(&dc), 0, 0};
+  gFrames.push_back({w, &over});
+  try {
+    ws::Deliver(w, over);
+  } catch (...) {
+    Application->HandleException();
+  }
+  gFrames.pop_back();
+  dc.Suspend();
 }
 
 void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
@@ -1606,6 +1701,17 @@ bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer c
   return true;
 }
 
+TWindowPosBatch::TWindowPosBatch() { ++ws::gBatchDepth; }
+
+TWindowPosBatch::~TWindowPosBatch() {
+  if (--ws::gBatchDepth > 0) return;
+  try {
+    ws::ApplyPendingPlacements();
+  } catch (...) {
+    Application->HandleException();
+  }
+}
+
 bool MoveWindow(HWND window, Integer x, Integer y, Integer cx, Integer cy, bool) {
   return SetWindowPos(window, 0, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -1765,6 +1871,7 @@ HWND SetCapture(HWND window) {
   HWND old = gCapture;
   if (old == window) return old;
   gCapture = window;
+  GrabForCapture(window);
   if (old) {
     if (ws::TWindow* ow = ws::Lookup(old)) {
       TMessage m{WM_CAPTURECHANGED, 0, static_cast<LPARAM>(window), 0};
@@ -1779,6 +1886,7 @@ HWND GetCapture() { return gCapture; }
 bool ReleaseCapture() {
   HWND old = gCapture;
   gCapture = 0;
+  ReleaseCaptureGrab();
   if (old) {
     if (ws::TWindow* ow = ws::Lookup(old)) {
       TMessage m{WM_CAPTURECHANGED, 0, 0, 0};

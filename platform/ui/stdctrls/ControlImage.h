@@ -13,5 +13,10 @@ class TWinControl;
 // needed); the bitmap is the size of the window, non-client band included.
 std::unique_ptr<TBitmap> GrabControlImage(TWinControl* control);
 
+// What the window system shows of the control's window now, as last
+// painted: nothing is painted anew, so a part that was never repainted
+// after a change still shows the old state.
+std::unique_ptr<TBitmap> GrabScreenImage(TWinControl* control);
+
 // Writes the bitmap as a PNG file; raises EFCreateError when it cannot.
 void SaveBitmapAsPng(TBitmap* bitmap, const String& fileName);

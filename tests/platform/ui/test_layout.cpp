@@ -1,6 +1,8 @@
 // Alignment, anchors, constraints, flipping and scaling of nested controls.
 #include "UiFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 TTestPanel* MakePanel(TWinControl* parent, TAlign align, TRect bounds) {
@@ -200,6 +202,47 @@ TEST_F(UiTest, RecreateWndKeepsTextChildrenAndBounds) {
   GetWindowRect(panel->Handle(), r);
   EXPECT_EQ(r.Width(), 150);
   EXPECT_EQ(r.Height(), 80);
+}
+
+// Windows moved during a batch keep their place on the screen until the
+// outermost batch ends, while their controls have the new bounds at once;
+// then each window is placed once, at its last bounds, and told so once.
+TEST_F(UiTest, AWindowPositionBatchPlacesEachWindowOnceWhenItEnds) {
+  std::vector<TTestPanel*> panels;
+  for (Integer i = 0; i < 3; ++i) {
+    auto* panel = new TTestPanel(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(10 + 60 * i, 10, 50, 40);
+    panels.push_back(panel);
+  }
+  ShowForm();
+  auto screenRect = [](TTestPanel* panel) {
+    TRect r;
+    GetWindowRect(panel->Handle(), r);
+    return r;
+  };
+  std::vector<TRect> before;
+  for (TTestPanel* panel : panels) {
+    before.push_back(screenRect(panel));
+    panel->Seen.clear();
+  }
+  {
+    TWindowPosBatch batch;
+    {
+      TWindowPosBatch inner;
+      for (TTestPanel* panel : panels) panel->SetBounds(panel->Left() + 5, panel->Top(), 50, 40);
+    }
+    for (TTestPanel* panel : panels) panel->SetBounds(panel->Left() + 5, panel->Top() + 2, 50, 44);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      EXPECT_EQ(panels[i]->BoundsRect(), Bounds(20 + 60 * static_cast<Integer>(i), 12, 50, 44));
+      EXPECT_EQ(screenRect(panels[i]), before[i]) << "not placed before the outermost batch ends";
+    }
+  }
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const TRect& b = before[i];
+    EXPECT_EQ(screenRect(panels[i]), Bounds(b.Left + 10, b.Top + 2, 50, 44));
+    EXPECT_EQ(std::count(panels[i]->Seen.begin(), panels[i]->Seen.end(), Cardinal{WM_WINDOWPOSCHANGED}), 1);
+  }
 }
 
 }  // namespace

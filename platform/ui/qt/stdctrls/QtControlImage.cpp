@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include "platform/rtl/Exceptions.h"
@@ -16,6 +17,21 @@ std::unique_ptr<TBitmap> GrabControlImage(TWinControl* control) {
   // including the non-client band that the layer paints into the widget.
   QImage image = window->Widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
   bitmap->MutableImageData()->Image = image;
+  bitmap->SetModified(true);
+  return bitmap;
+}
+
+std::unique_ptr<TBitmap> GrabScreenImage(TWinControl* control) {
+  auto bitmap = std::make_unique<TBitmap>();
+  control->HandleNeeded();
+  ws::TWindow* window = ws::Lookup(control->Handle());
+  if (!window || !window->Widget) return bitmap;
+  QWidget* widget = window->Widget;
+  QWidget* top = widget->window();
+  if (!top->screen()) return bitmap;
+  QPoint o = widget->mapTo(top, QPoint(0, 0));
+  QPixmap shown = top->screen()->grabWindow(top->winId(), o.x(), o.y(), widget->width(), widget->height());
+  bitmap->MutableImageData()->Image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
   bitmap->SetModified(true);
   return bitmap;
 }
