@@ -218,6 +218,16 @@ void TzCustomFormDesigner::EndDrag() {
   FDragMode = ddNone;
 }
 
+void TzCustomFormDesigner::RepaintSizedControl(TControl* control) {
+  TWinControl* parent = control->Parent();
+  if (!parent || !parent->HandleAllocated()) return;
+  TRect now = control->BoundsRect();
+  TRect both{std::min(now.Left, FStartBounds.Left), std::min(now.Top, FStartBounds.Top),
+             std::max(now.Right, FStartBounds.Right), std::max(now.Bottom, FStartBounds.Bottom)};
+  InvalidateRect(parent->Handle(), &both, true);
+  control->Invalidate();
+}
+
 void TzCustomFormDesigner::CancelDrag() {
   if (!FDragging) return;
   bool sizing = FDragMode == ddSizing;
@@ -440,7 +450,10 @@ void TzCustomFormDesigner::DesignMouseUp(TControl* sender, TMouseButton button, 
       TControl* primary = PrimaryControl();
       if (!primary) break;
       if (FBDSStyle) {
-        if (primary->BoundsRect() != FStartBounds) NotifyModified();
+        if (primary->BoundsRect() != FStartBounds) {
+          RepaintSizedControl(primary);
+          NotifyModified();
+        }
       } else if (sized != primary->BoundsRect()) {
         primary->SetBoundsRect(sized);
         UpdateMarkers();

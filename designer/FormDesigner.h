@@ -382,6 +382,10 @@ class TzCustomFormDesigner : public TBaseDesigner,
   TPoint ContainerToParent(TPoint p) const;
   void BeginDrag(TDesignDragMode mode, TPoint p);
   void EndDrag();
+  // Repaints a control sized live and the part of its parent it covered:
+  // the window system leaves pixels of the earlier sizes under a native
+  // control that does not paint every pixel itself.
+  void RepaintSizedControl(TControl* control);
   void DrawFeedback();
   TRect SizingRect() const;
   void ApplyKeyboardMove(Word key, TShiftState shift);

@@ -20,7 +20,10 @@ designer=$!
 sleep 5
 
 # Positions are relative to the main window's top-left corner.
-read -r wx wy < <(xdotool search --sync --name "Korvex Form Designer Pro" getwindowgeometry --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
+read -r wx wy ww < <(xdotool search --sync --name "Korvex Form Designer Pro" getwindowgeometry --shell |
+  awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x, y, w}')
+# The palette is aligned to the window's right edge; its Button sits this far from it.
+button_x=$((ww - 268))
 at() { echo $((wx + $1)) $((wy + $2)); }
 shot() { sleep 0.8; import -window root "$out/$1.png"; }
 drag() {  # drag from (x1, y1) to (x2, y2) in small steps, as a hand would
@@ -33,11 +36,11 @@ drag() {  # drag from (x1, y1) to (x2, y2) in small steps, as a hand would
 
 shot 0-start
 xdotool mousemove $(at 28 57) click 1; shot 1-new                  # File > New button
-xdotool mousemove $(at 687 81) click 1; sleep 0.5                   # Button on the Standard page
+xdotool mousemove $(at $button_x 78) click 1; sleep 0.5                   # Button on the Standard page
 xdotool mousemove $(at 371 252) click 1; shot 2-button-inserted     # a click on the form
 drag 407 263 467 305; shot 3-button-moved
 drag 504 314 544 336; shot 4-button-sized                           # bottom-right grab handle
-xdotool mousemove $(at 687 81) click 1; sleep 0.5
+xdotool mousemove $(at $button_x 78) click 1; sleep 0.5
 xdotool mousemove $(at 310 225) click 1; shot 5-second-button
 drag 280 195 570 355; shot 6-rubber-band                            # both buttons
 xdotool mousemove $(at 300 380) click 1; sleep 0.3                  # empty space: nothing selected

@@ -232,10 +232,10 @@ object SDIForm: TSDIForm
       end
     end
     object PaletteTab1: TPanel
-      Left = 440
+      Left = 343
       Top = 2
-      Width = 405
-      Height = 58
+      Width = 502
+      Height = 56
       Align = alRight
       BevelOuter = bvNone
       ParentShowHint = False
