@@ -1005,17 +1005,25 @@ void KxWidget::paintEvent(QPaintEvent* e) {
   BridgePaint(Win, this, e);
 }
 
-void PaintOverNative(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
-  if (!w->Control || !w->Control->IsDesigning()) return;
-  TEventScope scope(widget);
+// Sets dc up to paint the window's client area: origin at its top-left
+// corner, clipped to the part of the paint event's region inside it.
+// Returns the client area in the widget's coordinates.
+static QRect ClientPaintContext(TDeviceContext& dc, ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
   TRect ins = ws::Insets(w);
-  TDeviceContext dc;
   dc.Device = widget;
   dc.PaintWidget = widget;
   dc.Origin = QPoint(ins.Left, ins.Top);
   QRect client(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right, widget->height() - ins.Top - ins.Bottom);
   dc.Clip = QRegion(client.translated(-dc.Origin)).intersected(e->region().translated(-dc.Origin));
   dc.HasClip = true;
+  return client;
+}
+
+void PaintOverNative(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
+  if (!w->Control || !w->Control->IsDesigning()) return;
+  TEventScope scope(widget);
+  TDeviceContext dc;
+  ClientPaintContext(dc, w, widget, e);
   TMessage over{CM_PAINTOVER, reinterpret_cast<WPARAM>(&dc), 0, 0};
   gFrames.push_back({w, &over});
   try {
@@ -1047,12 +1055,7 @@ void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
     if (!ws::Lookup(h)) return;
   }
   TDeviceContext dc;
-  dc.Device = widget;
-  dc.PaintWidget = widget;
-  dc.Origin = QPoint(ins.Left, ins.Top);
-  QRect client(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right, widget->height() - ins.Top - ins.Bottom);
-  dc.Clip = QRegion(client.translated(-dc.Origin)).intersected(e->region().translated(-dc.Origin));
-  dc.HasClip = true;
+  QRect client = ClientPaintContext(dc, w, widget, e);
   // A right-to-left window paints in its own (mirrored) coordinates into a
   // buffer that is flipped onto the screen afterwards.
   QImage mirrorBuffer;

@@ -2,6 +2,10 @@
 
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/ObjectText.h"
+#include "platform/rtl/Reader.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Writer.h"
 #include "platform/rtl/StdTypes.h"
 
 namespace {
@@ -73,3 +77,20 @@ void RegisterTestControls() {
 
 // Font configuration caches of the system library live until exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+String FormText(TComponent* root) {
+  TMemoryStream bin, text;
+  WriteComponentToStream(bin, root);
+  bin.SetPosition(0);
+  ObjectBinaryToText(bin, text);
+  return String(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size()));
+}
+
+void ReadFormText(const String& dfm, TComponent* root) {
+  TMemoryStream text, bin;
+  text.WriteBuffer(dfm.data(), static_cast<Int64>(dfm.size()));
+  text.SetPosition(0);
+  ObjectTextToBinary(text, bin);
+  bin.SetPosition(0);
+  ReadComponentFromStream(bin, root);
+}

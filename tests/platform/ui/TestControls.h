@@ -90,3 +90,8 @@ class TTestDesigner : public IDesignerHook {
 
 // Registers the test classes for streaming.
 void RegisterTestControls();
+
+// The text form of a root and everything it owns.
+String FormText(TComponent* root);
+// Reads a text form into root (reader errors are raised).
+void ReadFormText(const String& dfm, TComponent* root);

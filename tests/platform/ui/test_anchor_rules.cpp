@@ -10,23 +10,6 @@
 
 namespace {
 
-String AsText(TComponent* root) {
-  TMemoryStream bin, text;
-  WriteComponentToStream(bin, root);
-  bin.SetPosition(0);
-  ObjectBinaryToText(bin, text);
-  return String(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size()));
-}
-
-void ReadText(const String& dfm, TComponent* root) {
-  TMemoryStream text, bin;
-  text.WriteBuffer(dfm.data(), static_cast<Int64>(dfm.size()));
-  text.SetPosition(0);
-  ObjectTextToBinary(text, bin);
-  bin.SetPosition(0);
-  ReadComponentFromStream(bin, root);
-}
-
 String Panel(const char* name, const char* bounds, const char* anchors) {
   String s = String("  object ") + name + ": TTestPanel\n" + bounds;
   if (*anchors) s += String("    Anchors = ") + anchors + "\n";
@@ -65,7 +48,7 @@ const TPlaces kAsRead{Bounds(10, 10, 200, 20), Bounds(200, 130, 50, 30), Bounds(
 
 TEST_F(UiTest, ControlsReadToRunFollowTheDifferenceBetweenDesignSizeAndTheClientSize) {
   TForm form(nullptr);
-  ReadText(FixtureText(), &form);
+  ReadFormText(FixtureText(), &form);
   ASSERT_EQ(form.ClientWidth(), 300);
   // 40 wider and 30 higher than designed; the centre keeps its proportion.
   ExpectPlaces(&form,
@@ -73,7 +56,7 @@ TEST_F(UiTest, ControlsReadToRunFollowTheDifferenceBetweenDesignSizeAndTheClient
                 Bounds(10, 130, 50, 30)},
                "after reading");
   // The children now sit in the real client area: that is what is written.
-  String text = AsText(&form);
+  String text = FormText(&form);
   EXPECT_TRUE(Has(text, "  DesignSize = (\n    300\n    200)\n")) << text;
   // Shrinking the form back to the designed size restores the file's places.
   form.SetClientSize(260, 170);
@@ -83,10 +66,10 @@ TEST_F(UiTest, ControlsReadToRunFollowTheDifferenceBetweenDesignSizeAndTheClient
 TEST_F(UiTest, DesignedControlsKeepThePlacesReadAndFollowLaterResizes) {
   TForm form(nullptr);
   form.SetDesigning(true);
-  ReadText(FixtureText(), &form);
+  ReadFormText(FixtureText(), &form);
   ExpectPlaces(&form, kAsRead, "after reading");
   // Without a window the DesignSize read is written back.
-  String text = AsText(&form);
+  String text = FormText(&form);
   EXPECT_TRUE(Has(text, "  DesignSize = (\n    260\n    170)\n")) << text;
   // Resized afterwards, the children follow the change from the loaded size.
   form.SetClientSize(310, 220);
@@ -94,11 +77,11 @@ TEST_F(UiTest, DesignedControlsKeepThePlacesReadAndFollowLaterResizes) {
                {Bounds(10, 10, 210, 20), Bounds(210, 150, 50, 30), Bounds(109, 79, 50, 30), Bounds(10, 40, 20, 100),
                 Bounds(10, 130, 50, 30)},
                "after the resize");
-  text = AsText(&form);
+  text = FormText(&form);
   EXPECT_TRUE(Has(text, "  DesignSize = (\n    270\n    190)\n")) << text;
   // With a window, the window's client size is written.
   form.HandleNeeded();
-  text = AsText(&form);
+  text = FormText(&form);
   EXPECT_TRUE(Has(text, "  DesignSize = (\n    310\n    220)\n")) << text;
 }
 
@@ -107,10 +90,10 @@ TEST_F(UiTest, AFormReadWrittenAndReadAgainKeepsItsPlaces) {
     TForm first(nullptr), second(nullptr);
     first.SetDesigning(designing);
     second.SetDesigning(designing);
-    ReadText(FixtureText(), &first);
-    String once = AsText(&first);
-    ReadText(once, &second);
-    EXPECT_EQ(AsText(&second), once) << (designing ? "designed" : "read to run");
+    ReadFormText(FixtureText(), &first);
+    String once = FormText(&first);
+    ReadFormText(once, &second);
+    EXPECT_EQ(FormText(&second), once) << (designing ? "designed" : "read to run");
   }
 }
 
@@ -149,7 +132,7 @@ TEST_P(DesignSizeRule, IsWrittenWhenAnUnalignedChildHasOtherAnchorsThanLeftTop) 
   child->SetBounds(10, 10, 50, 20);
   child->SetAlign(c.Align);
   child->SetAnchors(c.Anchors);
-  String text = AsText(Form);
+  String text = FormText(Form);
   EXPECT_EQ(Has(text, "DesignSize = ("), c.Written) << text;
   EXPECT_EQ(Form->HasAnchoredChildren(), c.Written);
 }
@@ -174,12 +157,12 @@ TEST_F(UiTest, AFormThatDoesNotScrollComputesNoScrollRanges) {
       "object NoScroll: TForm\n  BorderStyle = bsSizeable\n  ClientHeight = 100\n  ClientWidth = 100\n" +
       Panel("Far", "    Left = 150\n    Top = 150\n    Width = 50\n    Height = 50\n", "") + "end\n";
   TForm form(nullptr);
-  ReadText(dfm, &form);
+  ReadFormText(dfm, &form);
   EXPECT_FALSE(form.AutoScroll());
   form.FindChildControl("Far")->SetLeft(300);
   EXPECT_EQ(form.HorzScrollBar()->Range(), 0);
   EXPECT_EQ(form.VertScrollBar()->Range(), 0);
-  String text = AsText(&form);
+  String text = FormText(&form);
   EXPECT_FALSE(Has(text, "Range")) << text;
   EXPECT_TRUE(Has(text, "  ClientHeight = 100\n  ClientWidth = 100\n")) << text;
 }

@@ -11,14 +11,6 @@
 
 namespace {
 
-String AsText(TComponent* root) {
-  TMemoryStream bin, text;
-  WriteComponentToStream(bin, root);
-  bin.SetPosition(0);
-  ObjectBinaryToText(bin, text);
-  return String(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size()));
-}
-
 TEST_F(UiTest, AFormWritesThePlatformsPropertiesAndChildOrder) {
   Form->SetName("Form1");
   Form->SetCaption("Demo");
@@ -35,7 +27,7 @@ TEST_F(UiTest, AFormWritesThePlatformsPropertiesAndChildOrder) {
   auto* timer = new TTimer(Form);
   timer->SetName("Timer1");
   timer->SetDesignInfo(0x00200010);
-  String text = AsText(Form);
+  String text = FormText(Form);
   // Graphic controls come before windowed ones; non-visual components last.
   auto label1 = text.find("object Label1: TTestGraphic");
   auto panel1 = text.find("object Panel1: TTestPanel");
@@ -81,13 +73,8 @@ TEST_F(UiTest, AFormReadsBackIntoLiveControls) {
       "  object Edit1: TTestEdit\n    Left = 10\n    Top = 60\n    Width = 100\n    Height = 21\n"
       "    Anchors = [akLeft, akTop, akRight]\n    TabOrder = 1\n    Text = 'hello'\n  end\n"
       "end\n";
-  TMemoryStream text, bin;
-  text.WriteBuffer(dfm, static_cast<Int64>(std::strlen(dfm)));
-  text.SetPosition(0);
-  ObjectTextToBinary(text, bin);
-  bin.SetPosition(0);
   auto* f = new TForm(nullptr);
-  ReadComponentFromStream(bin, f);
+  ReadFormText(dfm, f);
   EXPECT_EQ(f->Name(), "Form9");
   EXPECT_EQ(f->Caption(), "Read");
   ASSERT_EQ(f->ControlCount(), 2);
@@ -108,7 +95,7 @@ TEST_F(UiTest, AFormReadsBackIntoLiveControls) {
   f->SetWidth(f->Width() + 50);
   EXPECT_EQ(edit->Width(), w + 50);
   // Written again, the values come out as they went in.
-  String again = AsText(f);
+  String again = FormText(f);
   EXPECT_NE(again.find("  PixelsPerInch = 120\n  TextHeight = 16\n"), String::npos) << again;
   EXPECT_NE(again.find("Text = 'hello'"), String::npos);
   delete f;

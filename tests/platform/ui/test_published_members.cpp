@@ -12,14 +12,6 @@
 
 namespace {
 
-String ToText(TComponent* root) {
-  TMemoryStream bin, text;
-  WriteComponentToStream(bin, root);
-  bin.SetPosition(0);
-  ObjectBinaryToText(bin, text);
-  return String(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size()));
-}
-
 // The lines of the object named name, from its header to its "end".
 String Block(const String& text, const String& name) {
   std::size_t start = text.find("object " + name + ":");
@@ -77,14 +69,9 @@ class PublishedMembersTest : public ::testing::Test {
     Application->Initialize();
     String dfm = String(kForm) + kPanelWithMargins + kLinkedPanel + kScrollBox + kActions + kColorDialog +
                  kFontDialog + kPrintDialog + kOpenDialog + kNewerColorDialog + kReplaceDialog + "end\n";
-    TMemoryStream text, bin;
-    text.WriteBuffer(dfm.data(), static_cast<Int64>(dfm.size()));
-    text.SetPosition(0);
-    ObjectTextToBinary(text, bin);
-    bin.SetPosition(0);
     Form = std::make_unique<TForm>(nullptr);
-    ReadComponentFromStream(bin, Form.get());
-    Written = ToText(Form.get());
+    ReadFormText(dfm, Form.get());
+    Written = FormText(Form.get());
   }
   std::unique_ptr<TForm> Form;
   String Written;
@@ -170,7 +157,7 @@ TEST(ContainerMembers, FramesAndScrollBoxesWriteWhatDiffersFromTheirDefaults) {
     SCOPED_TRACE(c.What);
     std::unique_ptr<TScrollingWinControl> root(c.Make());
     root->SetName("Root1");
-    String text = ToText(root.get());
+    String text = FormText(root.get());
     if (c.Absent) {
       EXPECT_EQ(text.find(c.Absent), String::npos) << text;
     }

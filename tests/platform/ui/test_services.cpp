@@ -609,13 +609,8 @@ TEST_F(UiTest, ImageListsReadThePlatformsImageListData) {
     hex += h[b & 15];
   }
   String text = "object ILForm2: TForm\n  object ImageList1: TImageList\n    Height = 8\n    Width = 8\n    Bitmap = {" + hex + "}\n  end\nend\n";
-  TMemoryStream src, bin;
-  src.WriteBuffer(text.data(), static_cast<Int64>(text.size()));
-  src.SetPosition(0);
-  ObjectTextToBinary(src, bin);
-  bin.SetPosition(0);
   auto* f = new TForm(nullptr);
-  ReadComponentFromStream(bin, f);
+  ReadFormText(text, f);
   auto* il = dynamic_cast<TImageList*>(f->FindComponent("ImageList1"));
   ASSERT_NE(il, nullptr);
   ASSERT_EQ(il->Count(), 5);
