@@ -11,6 +11,12 @@ int main(int argc, char** argv) {
   Application->Initialize();
   TSDIForm* mainWindow = nullptr;
   Application->CreateForm(TSDIForm::StaticClass(), &mainWindow);
+  if (argc > 1) {
+    // The window is up before the files open, so that a read-error question
+    // appears over it.
+    mainWindow->Show();
+    Application->ProcessMessages();
+  }
   for (int i = 1; i < argc; ++i) mainWindow->OpenFormFile(argv[i]);
   Application->Run();
   return 0;

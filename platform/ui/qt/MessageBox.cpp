@@ -1,5 +1,7 @@
 // The message box of an interactive session.
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/ui/qt/QtInternal.h"
@@ -23,7 +25,11 @@ Integer ShowButtonBox(const String& text, const String& caption, Cardinal icon, 
   for (const TBoxButton& b : buttons)
     qb.push_back(box.addButton(QString::fromStdString(b.Caption), QMessageBox::ActionRole));
   if (defaultButton < qb.size()) box.setDefaultButton(qb[defaultButton]);
+  // The window that was active gets its activation back when the box goes,
+  // also where no window manager hands it back.
+  QPointer<QWidget> active = QApplication::activeWindow();
   box.exec();
+  if (active) active->activateWindow();
   for (std::size_t i = 0; i < qb.size(); ++i)
     if (box.clickedButton() == qb[i]) return buttons[i].Result;
   return closeResult;
