@@ -53,9 +53,9 @@ TFrmDsnEdit::TFrmDsnEdit(TComponent* owner) : TFrame(owner) {
   DrawMarker(&marker);
   FormDesigner->SelMarker()->SetBitmap(&marker);
   FormDesigner->SetDragParentLimit(false);
-  FormDesigner->SetGuidelinesStyle(TGuidelinesStyles{glLeft, glHCenter, glRight, glTop, glVCenter, glBottom,
-                                                     glMouse, glKeyboard, glMoving, glSizing, glStatic,
-                                                     glMultiple, glMultipleSel});
+  FormDesigner->SetGuidelinesStyle(
+      TGuidelinesStyles{glLeft, glHCenter, glRight, glTop, glVCenter, glBottom, glMouse, glKeyboard,
+                        glMoving, glSizing, glStatic, glMultiple, glMultipleSel});
   TFont* badgeFont = FormDesigner->TabOrderIcons()->Font();
   badgeFont->SetName("Tahoma");
   badgeFont->SetHeight(-11);
@@ -82,10 +82,12 @@ void TFrmDsnEdit::DesignForm(TComponent* form) {
 void TFrmDsnEdit::FrameEnter(TObject*) {}
 
 void TFrmDsnEdit::FormDesignerCanInsert(TObject*, TComponent* component, bool&) {
-  if (dynamic_cast<TCustomActionList*>(component)) PostMessage(Handle(), WM_OPEN_DEFAULT_EDITOR, 0, 0);
+  if (dynamic_cast<TCustomActionList*>(component))
+    PostMessage(Handle(), WM_OPEN_DEFAULT_EDITOR, 0, 0);
 }
 
-void TFrmDsnEdit::FormDesignerCanRename(TObject*, TComponent* component, const String& newName, bool&) {
+void TFrmDsnEdit::FormDesignerCanRename(TObject*, TComponent* component, const String& newName,
+                                        bool&) {
   if (component && component != FormDesigner->Root()) return;
   auto* sheet = dynamic_cast<TTabSheet*>(Parent());
   if (!sheet) throw EInvalidCast("Invalid class typecast");
@@ -100,4 +102,6 @@ void TFrmDsnEdit::WndProc(TMessage& message) {
   FormDesigner->RunDefaultEdit(FormDesigner->IconComponent(selection.front()));
 }
 
-void RegisterDsnFrmClasses() { RegisterClass(TFrmDsnEdit::StaticClass()); }
+void RegisterDsnFrmClasses() {
+  RegisterClass(TFrmDsnEdit::StaticClass());
+}

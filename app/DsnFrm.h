@@ -33,7 +33,8 @@ class TFrmDsnEdit : public TFrame {
   // Published handlers.
   void FrameEnter(TObject* sender);
   void FormDesignerCanInsert(TObject* sender, TComponent* component, bool& accept);
-  void FormDesignerCanRename(TObject* sender, TComponent* component, const String& newName, bool& accept);
+  void FormDesignerCanRename(TObject* sender, TComponent* component, const String& newName,
+                             bool& accept);
 
   void WndProc(TMessage& message) override;
 

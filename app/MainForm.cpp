@@ -152,13 +152,20 @@ const TDsnRule kDsnRules[] = {
 
 TEditStateFlag EditFlag(Integer code) {
   switch (code) {
-    case eaUndo: return esCanUndo;
-    case eaRedo: return esCanRedo;
-    case eaCut: return esCanCut;
-    case eaCopy: return esCanCopy;
-    case eaPaste: return esCanPaste;
-    case eaDelete: return esCanDelete;
-    default: return esCanSelectAll;
+    case eaUndo:
+      return esCanUndo;
+    case eaRedo:
+      return esCanRedo;
+    case eaCut:
+      return esCanCut;
+    case eaCopy:
+      return esCanCopy;
+    case eaPaste:
+      return esCanPaste;
+    case eaDelete:
+      return esCanDelete;
+    default:
+      return esCanSelectAll;
   }
 }
 
@@ -194,7 +201,9 @@ TSDIForm::~TSDIForm() {
   if (PageControl1) FileCloseAllExecute(this);
 }
 
-Integer TSDIForm::NewFormCounter() { return GNewFormCounter; }
+Integer TSDIForm::NewFormCounter() {
+  return GNewFormCounter;
+}
 
 TFrmDsnEdit* TSDIForm::ActiveFrame() const {
   TTabSheet* sheet = PageControl1 ? PageControl1->ActivePage() : nullptr;
@@ -223,7 +232,8 @@ TFrmDsnEdit* TSDIForm::AddDesignPage(TComponent* form) {
 void TSDIForm::FormReadError(TReader&, const String& message, bool& handled) {
   handled = FIgnoreAllReadErrors;
   if (handled) return;
-  switch (MessageDlg(message + "\n" + "Ignore this error?", mtError, TMsgDlgButtons{mbYes, mbNo, mbAll})) {
+  switch (MessageDlg(message + "\n" + "Ignore this error?", mtError,
+                     TMsgDlgButtons{mbYes, mbNo, mbAll})) {
     case mrYes:
       handled = true;
       break;
@@ -236,7 +246,8 @@ void TSDIForm::FormReadError(TReader&, const String& message, bool& handled) {
   }
 }
 
-// ---- Window ------------------------------------------------------------------------------------------
+// ---- Window
+// ------------------------------------------------------------------------------------------
 void TSDIForm::FormCreate(TObject*) {
   // Lays the bands out again so that the palette band takes its place.
   ControlBar1->SetAlign(alNone);
@@ -259,17 +270,22 @@ void TSDIForm::PageControl1Change(TObject*) {
   if (designer && designer->Active()) DesignerManager()->SetCurrentDesigner(designer);
 }
 
-void TSDIForm::Exit1Click(TObject*) { Close(); }
+void TSDIForm::Exit1Click(TObject*) {
+  Close();
+}
 
 // The object inspector, its options dialog and the designer options dialog
 // come with their own libraries; until then these entries do nothing.
 void TSDIForm::InspectorOptions1Click(TObject*) {}
 
-void TSDIForm::CustomizePalette1Click(TObject*) { PackageMng()->ShowCustomizeDialog(); }
+void TSDIForm::CustomizePalette1Click(TObject*) {
+  PackageMng()->ShowCustomizeDialog();
+}
 
 void TSDIForm::Designeroptions1Click(TObject*) {}
 
-// ---- File actions ------------------------------------------------------------------------------------
+// ---- File actions
+// ------------------------------------------------------------------------------------
 void TSDIForm::FileNewExecute(TObject*) {
   auto* form = new TForm(nullptr);
   form->SetControlStyle(form->ControlStyle() + csDisplayDragImage);
@@ -315,9 +331,10 @@ void TSDIForm::FileMergeExecute(TObject*) {
   TzFormDesigner* designer = ActivePageDesigner();
   if (!designer) return;
   if (!OD->Execute()) return;
-  MergeFileIntoDesigner(OD->FileName(), designer, [this](TReader& reader, const String& message, bool& handled) {
-    FormReadError(reader, message, handled);
-  });
+  MergeFileIntoDesigner(OD->FileName(), designer,
+                        [this](TReader& reader, const String& message, bool& handled) {
+                          FormReadError(reader, message, handled);
+                        });
 }
 
 void TSDIForm::FileCloseExecute(TObject*) {
@@ -337,7 +354,8 @@ void TSDIForm::FileCloseUpdate(TObject* sender) {
   static_cast<TAction*>(sender)->SetEnabled(PageControl1->PageCount() > 0);
 }
 
-// ---- Design mode: a copy of the current form as a plain window ----------------------------------------
+// ---- Design mode: a copy of the current form as a plain window
+// ----------------------------------------
 void TSDIForm::DesignModeExecute(TObject*) {
   TzFormDesigner* designer = ActivePageDesigner();
   if (!designer || !designer->Active()) return;
@@ -389,7 +407,8 @@ void TSDIForm::DsnAboutExecute(TObject*) {
   about->ShowModal();
 }
 
-// ---- Designer settings ---------------------------------------------------------------------------------
+// ---- Designer settings
+// ---------------------------------------------------------------------------------
 void TSDIForm::actBDSStyleExecute(TObject*) {
   if (TzFormDesigner* designer = ActivePageDesigner()) designer->SetBDSStyle(!designer->BDSStyle());
 }
@@ -415,7 +434,8 @@ void TSDIForm::actReadOnlyUpdate(TObject* sender) {
   if (designer) action->SetChecked(designer->ReadOnly());
 }
 
-// ---- Designer actions: they work on the designer manager's current designer --------------------------
+// ---- Designer actions: they work on the designer manager's current designer
+// --------------------------
 void TSDIForm::DesignerActionUpdate(TObject* sender) {
   for (const TDsnRule& rule : kDsnRules) {
     TAction* action = this->*rule.Field;
@@ -426,10 +446,17 @@ void TSDIForm::DesignerActionUpdate(TObject* sender) {
       size_t selected = designer->Selection().size();
       switch (rule.Kind) {
         case TDsnKind::SelLayout:
-        case TDsnKind::Ungroup: enabled = selected >= 1; break;
-        case TDsnKind::Group: enabled = selected >= 2; break;
-        case TDsnKind::Edit: enabled = designer->QueryEditState().Contains(EditFlag(rule.Code)); break;
-        default: break;
+        case TDsnKind::Ungroup:
+          enabled = selected >= 1;
+          break;
+        case TDsnKind::Group:
+          enabled = selected >= 2;
+          break;
+        case TDsnKind::Edit:
+          enabled = designer->QueryEditState().Contains(EditFlag(rule.Code));
+          break;
+        default:
+          break;
       }
     }
     action->SetEnabled(enabled);
@@ -446,13 +473,24 @@ void TSDIForm::DesignerActionExecute(TObject* sender) {
     if (this->*rule.Field != sender) continue;
     switch (rule.Kind) {
       case TDsnKind::Layout:
-      case TDsnKind::SelLayout: designer->ExecuteLayoutCommand(rule.Code); break;
-      case TDsnKind::Edit: designer->ExecuteEditAction(rule.Code); break;
-      case TDsnKind::Lock: designer->SetLockControls(!designer->LockControls()); break;
-      case TDsnKind::TextEdit: designer->SetTextEditMode(!designer->TextEditMode()); break;
-      case TDsnKind::ShowTabOrder: designer->ShowTabOrderBadges(); break;
+      case TDsnKind::SelLayout:
+        designer->ExecuteLayoutCommand(rule.Code);
+        break;
+      case TDsnKind::Edit:
+        designer->ExecuteEditAction(rule.Code);
+        break;
+      case TDsnKind::Lock:
+        designer->SetLockControls(!designer->LockControls());
+        break;
+      case TDsnKind::TextEdit:
+        designer->SetTextEditMode(!designer->TextEditMode());
+        break;
+      case TDsnKind::ShowTabOrder:
+        designer->ShowTabOrderBadges();
+        break;
       case TDsnKind::Group:
-      case TDsnKind::Ungroup: break;  // control groups come with the layout commands
+      case TDsnKind::Ungroup:
+        break;  // control groups come with the layout commands
     }
     return;
   }

@@ -74,7 +74,11 @@ void BM_MouseMoveWhileMoving(benchmark::State& state) {
   d.Mouse(WM_LBUTTONUP, {20, 20}, 0);
   state.counters["x_goal"] = state.counters["ms"] / 1.0;
 }
-BENCHMARK(BM_MouseMoveWhileMoving)->Arg(1)->Arg(0)->ArgNames({"bds"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MouseMoveWhileMoving)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgNames({"bds"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CtrlArrowMovesAll500(benchmark::State& state) {
   Design d;
@@ -90,7 +94,12 @@ void BM_CtrlArrowMovesAll500(benchmark::State& state) {
       });
   state.counters["x_goal"] = state.counters["ms"] / 10.0;
 }
-BENCHMARK(BM_CtrlArrowMovesAll500)->Args({1, 16})->Args({0, 16})->Args({1, 0})->ArgNames({"marks", "undo"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtrlArrowMovesAll500)
+    ->Args({1, 16})
+    ->Args({0, 16})
+    ->Args({1, 0})
+    ->ArgNames({"marks", "undo"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -39,13 +39,15 @@ const String& LargeFormFile() {
   static String path = [] {
     String p = "/tmp/korvex-bench-documents-" + std::to_string(getpid()) + ".dfm";
     std::ofstream out(p);
-    out << "object Form1: TForm1\n  Left = 0\n  Top = 0\n  Caption = 'Large'\n  ClientHeight = 800\n"
+    out << "object Form1: TForm1\n  Left = 0\n  Top = 0\n  Caption = 'Large'\n  ClientHeight = "
+           "800\n"
            "  ClientWidth = 1200\n";
     int n = 0;
     for (int panel = 1; panel <= 50; ++panel) {
       ++n;
-      out << "  object Panel" << panel << ": TPanel\n    Left = " << (panel % 10) * 120 << "\n    Top = "
-          << (panel / 10) * 160 << "\n    Width = 118\n    Height = 158\n    Caption = 'Panel" << panel
+      out << "  object Panel" << panel << ": TPanel\n    Left = " << (panel % 10) * 120
+          << "\n    Top = " << (panel / 10) * 160
+          << "\n    Width = 118\n    Height = 158\n    Caption = 'Panel" << panel
           << "'\n    TabOrder = " << panel - 1 << "\n";
       for (int b = 1; b <= 19; ++b) {
         ++n;

@@ -33,8 +33,11 @@ const TKind kKinds[] = {
     {"TButton", "Caption = 'Button'\nTabOrder = 0\n", true},
     {"TCheckBox", "Caption = 'Check'\nChecked = True\nState = cbChecked\nTabOrder = 0\n", true},
     {"TRadioButton", "Caption = 'Radio'\nTabOrder = 0\n", true},
-    {"TComboBox", "ItemHeight = 13\nTabOrder = 0\nText = 'One'\nItems.Strings = (\n'One'\n'Two'\n'Three')\n", true},
-    {"TListBox", "ItemHeight = 13\nItems.Strings = (\n'Alpha'\n'Beta'\n'Gamma')\nTabOrder = 0\n", true},
+    {"TComboBox",
+     "ItemHeight = 13\nTabOrder = 0\nText = 'One'\nItems.Strings = (\n'One'\n'Two'\n'Three')\n",
+     true},
+    {"TListBox", "ItemHeight = 13\nItems.Strings = (\n'Alpha'\n'Beta'\n'Gamma')\nTabOrder = 0\n",
+     true},
     {"TMemo", "Lines.Strings = (\n'First line'\n'Second line')\nTabOrder = 0\n", true},
     {"TShape", "Brush.Color = clYellow\n", false},
     {"TBevel", "Shape = bsFrame\n", false},
@@ -50,22 +53,25 @@ const TKind kKinds[] = {
 // The text form: a form with groups of controls, each group in a panel or
 // a group box (which counts as one of the controls).
 String BuildFormText() {
-  String text = "object MixedForm: TForm\n  Left = 0\n  Top = 0\n  Width = 1200\n  Height = 900\n"
-                "  Caption = 'Mixed'\n";
+  String text =
+      "object MixedForm: TForm\n  Left = 0\n  Top = 0\n  Width = 1200\n  Height = 900\n"
+      "  Caption = 'Mixed'\n";
   const int perGroup = 19;  // a container and 19 children: 20 controls
   int made = 0, group = 0;
   while (made < kControls) {
     bool box = group % 2 == 1;
     String name = String(box ? "GroupBox" : "Panel") + std::to_string(group + 1);
     text += "  object " + name + (box ? ": TGroupBox\n" : ": TPanel\n");
-    text += "    Left = " + std::to_string((group % 10) * 118) + "\n    Top = " + std::to_string((group / 10) * 170) +
+    text += "    Left = " + std::to_string((group % 10) * 118) +
+            "\n    Top = " + std::to_string((group / 10) * 170) +
             "\n    Width = 116\n    Height = 168\n    TabOrder = " + std::to_string(group) + "\n";
     if (box) text += "    Caption = 'Group'\n";
     ++made;
     for (int i = 0; i < perGroup && made < kControls; ++i, ++made) {
       const TKind& kind = kKinds[made % std::size(kKinds)];
       text += "    object C" + std::to_string(made) + ": " + kind.ClassName + "\n";
-      text += "      Left = " + std::to_string(4 + (i % 2) * 56) + "\n      Top = " + std::to_string(14 + (i / 2) * 15) +
+      text += "      Left = " + std::to_string(4 + (i % 2) * 56) +
+              "\n      Top = " + std::to_string(14 + (i / 2) * 15) +
               "\n      Width = 54\n      Height = 14\n";
       String lines = kind.Lines;
       for (std::size_t p = 0; p < lines.size();) {
@@ -95,7 +101,8 @@ void BM_Baseline_1000Components(benchmark::State& state) {
     auto* owner = new TComponent(nullptr);
     for (int i = 0; i < kControls; ++i) new TComponent(owner);
     delete owner;
-    gBaselineMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    gBaselineMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
 }
 BENCHMARK(BM_Baseline_1000Components)->Unit(benchmark::kMillisecond);
@@ -138,7 +145,8 @@ void RunStage(benchmark::State& state, TStage stage, double goalMs) {
     components = form->ComponentCount();
     form.reset();
     Application->ProcessMessages();
-    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    total +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   }
   double ms = total / static_cast<double>(state.iterations());
   state.counters["ms_per_form"] = ms;
@@ -148,13 +156,19 @@ void RunStage(benchmark::State& state, TStage stage, double goalMs) {
 }
 
 // The goal: read, create with handles, show (and free) in under 250 ms.
-void BM_ReadCreateShow_1000MixedControls(benchmark::State& state) { RunStage(state, stShown, kGoalMs); }
+void BM_ReadCreateShow_1000MixedControls(benchmark::State& state) {
+  RunStage(state, stShown, kGoalMs);
+}
 BENCHMARK(BM_ReadCreateShow_1000MixedControls)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Its parts, to see where the time goes.
-void BM_ReadOnly_1000MixedControls(benchmark::State& state) { RunStage(state, stRead, 0); }
+void BM_ReadOnly_1000MixedControls(benchmark::State& state) {
+  RunStage(state, stRead, 0);
+}
 BENCHMARK(BM_ReadOnly_1000MixedControls)->Unit(benchmark::kMillisecond)->Iterations(10);
-void BM_ReadAndCreateHandles_1000MixedControls(benchmark::State& state) { RunStage(state, stHandles, 0); }
+void BM_ReadAndCreateHandles_1000MixedControls(benchmark::State& state) {
+  RunStage(state, stHandles, 0);
+}
 BENCHMARK(BM_ReadAndCreateHandles_1000MixedControls)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

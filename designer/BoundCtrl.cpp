@@ -1,21 +1,26 @@
 #include "designer/BoundCtrl.h"
 
+#include "designer/GrabHandles.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/StdTypes.h"
-#include "designer/GrabHandles.h"
 #include "platform/ui/WinApi.h"
 
-DEFINE_TYPEINFO(TypeInfo_TMarkerShape, MakeEnumType("TMarkerShape", {"msReactangle", "msCircle", "msRoundRect"}))
+DEFINE_TYPEINFO(TypeInfo_TMarkerShape,
+                MakeEnumType("TMarkerShape", {"msReactangle", "msCircle", "msRoundRect"}))
 
 IMPLEMENT_CLASS(TzBoundCtrl) {
   b.Prop<&TzBoundCtrl::Color, &TzBoundCtrl::SetColor>("Color", TypeInfo_TColor).Default(0);
-  b.Prop<&TzBoundCtrl::GrabSize, &TzBoundCtrl::SetGrabSize>("GrabSize", TypeInfo_Integer).Default(7);
-  b.Prop<&TzBoundCtrl::MarkerShape, &TzBoundCtrl::SetMarkerShape>("MarkerShape", TypeInfo_TMarkerShape)
+  b.Prop<&TzBoundCtrl::GrabSize, &TzBoundCtrl::SetGrabSize>("GrabSize", TypeInfo_Integer)
+      .Default(7);
+  b.Prop<&TzBoundCtrl::MarkerShape, &TzBoundCtrl::SetMarkerShape>("MarkerShape",
+                                                                  TypeInfo_TMarkerShape)
       .Default(msRoundRect);
   b.Prop<&TzBoundCtrl::Bitmap, &TzBoundCtrl::SetBitmap>("Bitmap", ClassTypeInfo<TBitmap>);
-  b.Prop<&TzBoundCtrl::Visible, &TzBoundCtrl::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
+  b.Prop<&TzBoundCtrl::Visible, &TzBoundCtrl::SetVisible>("Visible", TypeInfo_Boolean)
+      .Default(true);
   b.Prop<&TzBoundCtrl::Local, &TzBoundCtrl::SetLocal>("Local", TypeInfo_Boolean).Default(true);
-  b.Prop<&TzBoundCtrl::DrawMultSel, &TzBoundCtrl::SetDrawMultSel>("DrawMultSel", TypeInfo_Boolean).Default(true);
+  b.Prop<&TzBoundCtrl::DrawMultSel, &TzBoundCtrl::SetDrawMultSel>("DrawMultSel", TypeInfo_Boolean)
+      .Default(true);
 }
 
 TzBoundCtrl::TzBoundCtrl(TPersistent* owner) : FOwner(owner), FBitmap(std::make_unique<TBitmap>()) {
@@ -76,7 +81,8 @@ void TzBoundCtrl::PlaceHandle(Integer number, TWinControl* frame, TPoint centre)
   h->SetCursor(FLocked ? static_cast<TCursor>(crDefault) : TSmallRect::CursorOf(number));
   if (created) h->ApplyShape();
   if (!h->Visible()) h->SetVisible(true);
-  if (h->HandleAllocated()) SetWindowPos(h->WindowHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (h->HandleAllocated())
+    SetWindowPos(h->WindowHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TzBoundCtrl::FreeHandles() {

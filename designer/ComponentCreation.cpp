@@ -13,7 +13,8 @@ namespace {
 // The first control from start up that accepts child controls.
 TWinControl* AcceptingContainer(TControl* start) {
   for (TControl* c = start; c; c = c->Parent())
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->ControlStyle().Contains(csAcceptsControls)) return w;
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->ControlStyle().Contains(csAcceptsControls))
+      return w;
   return nullptr;
 }
 
@@ -39,15 +40,17 @@ class TPendingDeletes : public TComponent {
   }
   void Notification(TComponent* component, TOperation operation) override {
     TComponent::Notification(component, operation);
-    if (operation == opRemove) Items.erase(std::remove(Items.begin(), Items.end(), component), Items.end());
+    if (operation == opRemove)
+      Items.erase(std::remove(Items.begin(), Items.end(), component), Items.end());
   }
   std::vector<TPersistent*> Items;
 };
 
 }  // namespace
 
-TComponent* TzCustomFormDesigner::InsertNewComponent(TClass componentClass, TWinControl* parent, Integer left,
-                                                     Integer top, Integer width, Integer height) {
+TComponent* TzCustomFormDesigner::InsertNewComponent(TClass componentClass, TWinControl* parent,
+                                                     Integer left, Integer top, Integer width,
+                                                     Integer height) {
   if (!componentClass || !FRoot) return nullptr;
   TComponent* instance = nullptr;
   TClass nameClass = componentClass;
@@ -101,21 +104,25 @@ TComponent* TzCustomFormDesigner::InsertNewComponent(TClass componentClass, TWin
       target = AcceptingContainer(parent);
       if (!target) target = FDesignContainer;
       control->SetParent(target);
-      control->SetBounds(left, top, width > 0 ? width : control->Width(), height > 0 ? height : control->Height());
+      control->SetBounds(left, top, width > 0 ? width : control->Width(),
+                         height > 0 ? height : control->Height());
     } else {
-      if (FSelection.size() == 1) target = AcceptingContainer(dynamic_cast<TControl*>(FSelection.front()));
+      if (FSelection.size() == 1)
+        target = AcceptingContainer(dynamic_cast<TControl*>(FSelection.front()));
       if (!target) target = FDesignContainer;
       control->SetParent(target);
       if (target)
-        control->SetBounds((target->Width() - control->Width()) / 2, (target->Height() - control->Height()) / 2,
-                           control->Width(), control->Height());
+        control->SetBounds((target->Width() - control->Width()) / 2,
+                           (target->Height() - control->Height()) / 2, control->Width(),
+                           control->Height());
     }
     if (dynamic_cast<TWinControl*>(control)) BringIconsToFront();
   } else {
     TComponentIcon::SetDesignPos(instance, {left, top});
     // The insertion notice normally made the icon already.
     if (FActive && !FindIcon(instance)) CreateComponentIcon(instance);
-    if (TControl* icon = FindIcon(instance)) icon->SetBounds(left, top, icon->Width(), icon->Height());
+    if (TControl* icon = FindIcon(instance))
+      icon->SetBounds(left, top, icon->Width(), icon->Height());
   }
   NotifyModified();
   return instance;
@@ -142,7 +149,8 @@ void TzCustomFormDesigner::DeleteSelected() {
   SelectionChanged();
 }
 
-// ---- Drops from a palette ---------------------------------------------------------------------------------
+// ---- Drops from a palette
+// ---------------------------------------------------------------------------------
 
 bool TzCustomFormDesigner::DesignDragOver(TControl* sender, TObject* source, Integer x, Integer y,
                                           TDragState state) {

@@ -18,9 +18,11 @@ void RegisterComponentIconClasses() {
   RegisterClasses({TComponentIcon::StaticClass(), TComponentCaption::StaticClass()});
 }
 
-// ---- TComponentIcon -----------------------------------------------------------------------------------
+// ---- TComponentIcon
+// -----------------------------------------------------------------------------------
 
-TComponentIcon::TComponentIcon(TComponent* owner) : TCustomControl(owner), FBitmap(std::make_unique<TBitmap>()) {
+TComponentIcon::TComponentIcon(TComponent* owner)
+    : TCustomControl(owner), FBitmap(std::make_unique<TBitmap>()) {
   Constraints()->SetMinWidth(IconSize);
   Constraints()->SetMaxWidth(IconSize);
   Constraints()->SetMinHeight(IconSize);
@@ -69,7 +71,8 @@ void TComponentIcon::Notification(TComponent* component, TOperation operation) {
 void TComponentIcon::LoadBitmap() {
   FBitmap = std::make_unique<TBitmap>();
   if (!FComponent) return;
-  TComponentClassInfo* entry = PackageMng() ? PackageMng()->FindEntry(FComponent->ClassType()) : nullptr;
+  TComponentClassInfo* entry =
+      PackageMng() ? PackageMng()->FindEntry(FComponent->ClassType()) : nullptr;
   try {
     if (entry && entry->Bitmap() && !entry->Bitmap()->Empty())
       FBitmap->Assign(entry->Bitmap());
@@ -135,7 +138,8 @@ void TComponentIcon::Paint() {
   canvas->Draw((w - picture.Width()) / 2, (h - picture.Height()) / 2, &picture);
 }
 
-// ---- TComponentCaption ----------------------------------------------------------------------------------
+// ---- TComponentCaption
+// ----------------------------------------------------------------------------------
 
 TComponentCaption::TComponentCaption(TComponent* owner) : TCustomControl(owner) {}
 
@@ -152,7 +156,8 @@ void TComponentCaption::PlaceUnder() {
   TBitmap measure;
   measure.Canvas()->SetFont(Font());
   TSize extent = measure.Canvas()->TextExtent(Text());
-  SetBounds(FIcon->Left() + TComponentIcon::IconSize / 2 - extent.cx / 2, FIcon->Top() + 33, extent.cx, extent.cy);
+  SetBounds(FIcon->Left() + TComponentIcon::IconSize / 2 - extent.cx / 2, FIcon->Top() + 33,
+            extent.cx, extent.cy);
   Invalidate();
 }
 
@@ -163,17 +168,20 @@ void TComponentCaption::Paint() {
   canvas->TextOut(0, 0, Text());
 }
 
-// ---- The designer's icons ---------------------------------------------------------------------------------
+// ---- The designer's icons
+// ---------------------------------------------------------------------------------
 
 TControl* TzCustomFormDesigner::FindIcon(TComponent* component) const {
   if (!component) return nullptr;
   for (TComponent* c : ComponentList())
-    if (auto* icon = dynamic_cast<TComponentIcon*>(c); icon && icon->StandsFor(component)) return icon;
+    if (auto* icon = dynamic_cast<TComponentIcon*>(c); icon && icon->StandsFor(component))
+      return icon;
   return nullptr;
 }
 
 TComponent* TzCustomFormDesigner::IconComponent(TComponent* entry) const {
-  if (auto* icon = dynamic_cast<TComponentIcon*>(entry)) return icon->Component() ? icon->Component() : entry;
+  if (auto* icon = dynamic_cast<TComponentIcon*>(entry))
+    return icon->Component() ? icon->Component() : entry;
   if (auto* caption = dynamic_cast<TComponentCaption*>(entry))
     if (caption->Icon() && caption->Icon()->Component()) return caption->Icon()->Component();
   return entry;
@@ -191,7 +199,8 @@ void TzCustomFormDesigner::CreateComponentIcon(TComponent* component) {
   if (!component || !FDesignContainer || FindIcon(component)) return;
   // An insertion notice arrives from the component's base constructor, when
   // it is neither a control yet nor of its own class: the creator asks again.
-  if (component->ClassType() == TComponent::StaticClass() || dynamic_cast<TControl*>(component)) return;
+  if (component->ClassType() == TComponent::StaticClass() || dynamic_cast<TControl*>(component))
+    return;
   bool allow = !HasNoDesignPresence(component);
   OnCreateIcon(this, component, allow);
   if (!allow) return;

@@ -10,28 +10,42 @@
 #include "platform/ui/WidgetSet.h"
 #include "platform/ui/WinApi.h"
 
-DEFINE_TYPEINFO(TypeInfo_TRulerUnits, MakeEnumType("TRulerUnits", {"ruCantimeters", "ruPixels", "ruInches"}))
+DEFINE_TYPEINFO(TypeInfo_TRulerUnits,
+                MakeEnumType("TRulerUnits", {"ruCantimeters", "ruPixels", "ruInches"}))
 
 IMPLEMENT_CLASS(TDesignSurface) {
   using S = TDesignSurface;
   b.Prop<&S::UseUnits, &S::SetUseUnits>("UseUnits", TypeInfo_TRulerUnits).Default(ruPixels);
-  b.Prop<&S::FlatScrollBars, &S::SetFlatScrollBars>("FlatScrollBars", TypeInfo_Boolean).Default(false);
+  b.Prop<&S::FlatScrollBars, &S::SetFlatScrollBars>("FlatScrollBars", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&S::BorderStyle, &S::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsNone);
-  b.Prop<&S::HideFormBorders, &S::SetHideFormBorders>("HideFormBorders", TypeInfo_Boolean).Default(false);
+  b.Prop<&S::HideFormBorders, &S::SetHideFormBorders>("HideFormBorders", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&S::ShowRuler, &S::SetShowRuler>("ShowRuler", TypeInfo_Boolean).Default(true);
   b.Prop<&S::ShowFrame, &S::SetShowFrame>("ShowFrame", TypeInfo_Boolean).Default(true);
   b.Prop<&S::FrameSize, &S::SetFrameSize>("FrameSize", TypeInfo_Integer).Default(8);
-  b.Prop<&S::RulerClientArea, &S::SetRulerClientArea>("RulerClientArea", TypeInfo_Boolean).Default(false);
+  b.Prop<&S::RulerClientArea, &S::SetRulerClientArea>("RulerClientArea", TypeInfo_Boolean)
+      .Default(false);
 }
 
 namespace {
 
 // Scroll bar request codes.
-enum : Word { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3, kThumbTrack = 5, kTop = 6, kBottom = 7 };
+enum : Word {
+  kLineUp = 0,
+  kLineDown = 1,
+  kPageUp = 2,
+  kPageDown = 3,
+  kThumbTrack = 5,
+  kTop = 6,
+  kBottom = 7
+};
 constexpr Integer kBeyondForm = 20;  // the content scrolls this far past the form
 constexpr Integer kGripWidth = 5;    // the sizing strips right of and below the form
-constexpr LRESULT kWantAllKeys = DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;  // 135
-constexpr Cardinal kBorderBits = 0xFF30FFFFu;  // clears caption, frame, system menu, min and max boxes
+constexpr LRESULT kWantAllKeys =
+    DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;  // 135
+constexpr Cardinal kBorderBits =
+    0xFF30FFFFu;  // clears caption, frame, system menu, min and max boxes
 constexpr Integer kCheckerTile = 64;
 
 }  // namespace
@@ -131,7 +145,8 @@ void TDesignSurface::DetachForm() {
   FHostedForm = keep;
 }
 
-// ---- Borders ---------------------------------------------------------------------------------------
+// ---- Borders
+// ---------------------------------------------------------------------------------------
 
 bool TDesignSurface::BordersHidden() const {
   if (!FHostedForm) return false;
@@ -148,7 +163,8 @@ void TDesignSurface::HideBorders() {
   Integer style = GetWindowLong(h, GWL_STYLE);
   if (FSavedStyle == 0) FSavedStyle = style;
   SetWindowLong(h, GWL_STYLE, static_cast<Integer>(static_cast<Cardinal>(style) & kBorderBits));
-  SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(h, 0, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   form->SetBounds(form->Left(), form->Top(), cw, ch);
 }
 
@@ -159,7 +175,8 @@ void TDesignSurface::RestoreBorders() {
   HWND h = form->Handle();
   SetWindowLong(h, GWL_STYLE, FSavedStyle);
   FSavedStyle = 0;
-  SetWindowPos(h, 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(h, 0, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   Integer dw = form->Width() - form->ClientWidth(), dh = form->Height() - form->ClientHeight();
   form->SetBounds(form->Left(), form->Top(), cw + dw, ch + dh);
 }
@@ -190,7 +207,8 @@ void TDesignSurface::BracketFormFileIO(Integer code) {
   }
 }
 
-// ---- Settings --------------------------------------------------------------------------------------
+// ---- Settings
+// --------------------------------------------------------------------------------------
 
 void TDesignSurface::SetUseUnits(TRulerUnits v) {
   if (v == FUseUnits) return;
@@ -297,11 +315,13 @@ void TDesignSurface::CorrectSizingRect(TRect& rect) {
   rect = Bounds(origin.X, origin.Y, w, h);
 }
 
-// ---- Sizing the hosted form ----------------------------------------------------------------------
+// ---- Sizing the hosted form
+// ----------------------------------------------------------------------
 
 TCursor TDesignSurface::SizingCursorAt(TPoint p) const {
   if (!FHostedForm) return crDefault;
-  if (IDesigner* designer = HostDesigner(); designer && designer->IsDesignerReadOnly()) return crDefault;
+  if (IDesigner* designer = HostDesigner(); designer && designer->IsDesignerReadOnly())
+    return crDefault;
   TPoint o = FormOrigin();
   Integer w = FHostedForm->Width(), h = FHostedForm->Height();
   Integer a = p.X + FScrollPos.X - w - o.X;
@@ -314,11 +334,14 @@ TCursor TDesignSurface::SizingCursorAt(TPoint p) const {
   return crDefault;
 }
 
-// ---- Messages ----------------------------------------------------------------------------------------
+// ---- Messages
+// ----------------------------------------------------------------------------------------
 
 void TDesignSurface::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case WM_GETDLGCODE: m.Result = kWantAllKeys; return;
+    case WM_GETDLGCODE:
+      m.Result = kWantAllKeys;
+      return;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -344,14 +367,29 @@ void TDesignSurface::Dispatch(TMessage& m) {
       Integer pos = vertical ? FScrollPos.Y : FScrollPos.X;
       Integer max = vertical ? MaxScroll().Y : MaxScroll().X;
       switch (LoWord(m.WParam)) {
-        case kLineUp: pos -= 1; break;
-        case kLineDown: pos += 1; break;
-        case kPageUp: pos -= 10; break;
-        case kPageDown: pos += 10; break;
-        case kThumbTrack: pos = static_cast<SmallInt>(HiWord(m.WParam)); break;
-        case kTop: pos = 0; break;
-        case kBottom: pos = max; break;
-        default: break;
+        case kLineUp:
+          pos -= 1;
+          break;
+        case kLineDown:
+          pos += 1;
+          break;
+        case kPageUp:
+          pos -= 10;
+          break;
+        case kPageDown:
+          pos += 10;
+          break;
+        case kThumbTrack:
+          pos = static_cast<SmallInt>(HiWord(m.WParam));
+          break;
+        case kTop:
+          pos = 0;
+          break;
+        case kBottom:
+          pos = max;
+          break;
+        default:
+          break;
       }
       if (vertical)
         ScrollTo(FScrollPos.X, pos);
@@ -373,8 +411,10 @@ void TDesignSurface::Dispatch(TMessage& m) {
       if (FSizing && FHostedForm) {
         TPoint o = FormOrigin();
         Integer w = FHostedForm->Width(), h = FHostedForm->Height();
-        if (FSizingCursor == crSizeNWSE || FSizingCursor == crSizeWE) w = p.X + FScrollPos.X - FGrip.X - o.X;
-        if (FSizingCursor == crSizeNWSE || FSizingCursor == crSizeNS) h = p.Y + FScrollPos.Y - FGrip.Y - o.Y;
+        if (FSizingCursor == crSizeNWSE || FSizingCursor == crSizeWE)
+          w = p.X + FScrollPos.X - FGrip.X - o.X;
+        if (FSizingCursor == crSizeNWSE || FSizingCursor == crSizeNS)
+          h = p.Y + FScrollPos.Y - FGrip.Y - o.Y;
         FHostedForm->SetBounds(o.X - FScrollPos.X, o.Y - FScrollPos.Y, w, h);
         Invalidate();
       } else {
@@ -387,7 +427,8 @@ void TDesignSurface::Dispatch(TMessage& m) {
       TCursor cursor = SizingCursorAt(p);
       if (cursor != crDefault && FHostedForm) {
         TPoint o = FormOrigin();
-        FGrip = TPoint{p.X + FScrollPos.X - FHostedForm->Width() - o.X, p.Y + FScrollPos.Y - FHostedForm->Height() - o.Y};
+        FGrip = TPoint{p.X + FScrollPos.X - FHostedForm->Width() - o.X,
+                       p.Y + FScrollPos.Y - FHostedForm->Height() - o.Y};
         FSizing = true;
         FSizingCursor = cursor;
         SetCapture(Handle());
@@ -405,7 +446,8 @@ void TDesignSurface::Dispatch(TMessage& m) {
         Invalidate();
       }
       break;
-    default: break;
+    default:
+      break;
   }
   TCustomControl::Dispatch(m);
 }
@@ -431,7 +473,8 @@ void TDesignSurface::Notification(TComponent* component, TOperation operation) {
   }
 }
 
-// ---- Painting ----------------------------------------------------------------------------------------
+// ---- Painting
+// ----------------------------------------------------------------------------------------
 
 void TDesignSurface::Paint() {
   TCanvas* canvas = Canvas();
@@ -494,11 +537,13 @@ void TDesignSurface::PaintFrame(TCanvas* canvas) {
   }
   TPoint o = FormOrigin();
   Integer s = FFrameSize;
-  TRect R = Bounds(o.X - FScrollPos.X, o.Y - FScrollPos.Y, FHostedForm->Width(), FHostedForm->Height());
+  TRect R =
+      Bounds(o.X - FScrollPos.X, o.Y - FScrollPos.Y, FHostedForm->Width(), FHostedForm->Height());
   auto band = [&](TRect r) {
     for (Integer y = r.Top; y < r.Bottom; y += kCheckerTile)
       for (Integer x = r.Left; x < r.Right; x += kCheckerTile) {
-        Integer w = std::min<Integer>(kCheckerTile, r.Right - x), h = std::min<Integer>(kCheckerTile, r.Bottom - y);
+        Integer w = std::min<Integer>(kCheckerTile, r.Right - x),
+                h = std::min<Integer>(kCheckerTile, r.Bottom - y);
         canvas->CopyRect(TRect{x, y, x + w, y + h}, FChecker->Canvas(), TRect{0, 0, w, h});
       }
   };

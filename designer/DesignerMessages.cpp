@@ -6,7 +6,9 @@
 
 namespace {
 
-bool InRange(Cardinal msg, Cardinal first, Cardinal last) { return msg >= first && msg <= last; }
+bool InRange(Cardinal msg, Cardinal first, Cardinal last) {
+  return msg >= first && msg <= last;
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ bool TzCustomFormDesigner::HandleDesignMessage(TControl* sender, TMessage& m) {
     bool outside = FDesignContainer != form && sender != FDesignContainer && !InDesign(sender) &&
                    sender->Owner() != this;
     if (outside) return false;
-    if (sender->Perform(CM_DESIGNHITTEST, m.WParam, m.LParam) != 0 && m.Msg < WM_RBUTTONDOWN) return false;
+    if (sender->Perform(CM_DESIGNHITTEST, m.WParam, m.LParam) != 0 && m.Msg < WM_RBUTTONDOWN)
+      return false;
     bool right = InRange(m.Msg, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK);
     if (!right && Screen->Cursor() != crDefault && !FDragging) return false;
     BaseDesignMessage(sender, m);
@@ -89,7 +92,8 @@ bool TzCustomFormDesigner::HandleDesignMessage(TControl* sender, TMessage& m) {
       {
         TPoint p = form->ScreenToClient(LParamToPoint(m.LParam));
         TRect client = form->ClientRect();
-        bool inside = p.X >= client.Left && p.X < client.Right && p.Y >= client.Top && p.Y < client.Bottom;
+        bool inside =
+            p.X >= client.Left && p.X < client.Right && p.Y >= client.Top && p.Y < client.Bottom;
         m.Result = inside ? HTCLIENT : HTCAPTION;
       }
       return true;
@@ -113,7 +117,8 @@ void TzCustomFormDesigner::DesignedFormPrivateUpdate(TControl* sender) {
   TCustomForm* form = DesignedForm();
   if (FOwnerForm && dynamic_cast<TCustomFrame*>(FRoot)) {
     auto* frame = static_cast<TControl*>(static_cast<TCustomFrame*>(FRoot));
-    if (FOwnerForm->ClientWidth() != frame->Width() || FOwnerForm->ClientHeight() != frame->Height())
+    if (FOwnerForm->ClientWidth() != frame->Width() ||
+        FOwnerForm->ClientHeight() != frame->Height())
       FOwnerForm->SetClientSize(frame->Width(), frame->Height());
   }
   if (form && FDesignSurface && FDesignSurface->HostedForm() == form) {
@@ -144,7 +149,8 @@ void TzCustomFormDesigner::PaintOverDesignControl(TControl* sender, HDC dc) {
 void TzCustomFormDesigner::RebuildGridBitmap() {
   TCustomForm* form = DesignedForm();
   if (!form) return;
-  Integer w = std::max<Integer>(form->ClientWidth(), 1), h = std::max<Integer>(form->ClientHeight(), 1);
+  Integer w = std::max<Integer>(form->ClientWidth(), 1),
+          h = std::max<Integer>(form->ClientHeight(), 1);
   if (FGridBitmap && FGridBitmap->Width() == w && FGridBitmap->Height() == h) return;
   FGridBitmap = std::make_unique<TBitmap>(w, h);
   TCanvas* canvas = FGridBitmap->Canvas();

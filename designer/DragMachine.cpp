@@ -57,16 +57,16 @@ TPoint TzCustomFormDesigner::ContainerToParent(TPoint p) const {
 
 // ---- Mouse down --------------------------------------------------------------------------------
 
-void TzCustomFormDesigner::DesignMouseDown(TControl* sender, TMouseButton button, TShiftState shift, Integer x,
-                                           Integer y) {
+void TzCustomFormDesigner::DesignMouseDown(TControl* sender, TMouseButton button, TShiftState shift,
+                                           Integer x, Integer y) {
   if (FDragging || !FActive) return;
   if (FDesignSurface) {
     try {
       if (FDesignSurface->CanFocus() && !FDesignSurface->Focused()) FDesignSurface->SetFocus();
     } catch (...) {
     }
-  } else if (TCustomForm* form = DesignedForm(); form && form->HandleAllocated() && FDesignContainer &&
-                                                 !FDesignContainer->Focused()) {
+  } else if (TCustomForm* form = DesignedForm();
+             form && form->HandleAllocated() && FDesignContainer && !FDesignContainer->Focused()) {
     ::SetFocus(form->WindowHandle());
   }
   TPoint p{x, y};
@@ -122,7 +122,8 @@ void TzCustomFormDesigner::DesignMouseDown(TControl* sender, TMouseButton button
         RunDefaultEdit(LocalMenuComponent());
         return;
       }
-      SetOperationParent(ctrl && object ? AcceptingContainer(object, FDesignContainer) : FDesignContainer);
+      SetOperationParent(ctrl && object ? AcceptingContainer(object, FDesignContainer)
+                                        : FDesignContainer);
       BeginDrag(ddRubberBand, p);
       return;
     }
@@ -170,7 +171,8 @@ void TzCustomFormDesigner::DesignMouseDown(TControl* sender, TMouseButton button
   BeginDrag(ddMoving, p);
 }
 
-// ---- Beginning and ending a drag ----------------------------------------------------------------------
+// ---- Beginning and ending a drag
+// ----------------------------------------------------------------------
 
 void TzCustomFormDesigner::BeginDrag(TDesignDragMode mode, TPoint p) {
   if (FLockControls && (mode == ddMoving || mode == ddSizing)) return;
@@ -187,7 +189,8 @@ void TzCustomFormDesigner::BeginDrag(TDesignDragMode mode, TPoint p) {
       auto* control = dynamic_cast<TControl*>(c);
       if (!control) continue;
       FDragImages.push_back(new TDraggedControl(control));
-      if (TControl* caption = IconCaption(control)) FDragImages.push_back(new TDraggedControl(caption));
+      if (TControl* caption = IconCaption(control))
+        FDragImages.push_back(new TDraggedControl(caption));
     }
   }
   if (mode == ddSizing)
@@ -196,7 +199,8 @@ void TzCustomFormDesigner::BeginDrag(TDesignDragMode mode, TPoint p) {
   SetCapture(FDesignContainer->Handle());
   if (FDragParentLimit && FOperationParent->HandleAllocated()) {
     TPoint o = FOperationParent->ClientToScreen(TPoint{0, 0});
-    TRect clip{o.X, o.Y, o.X + FOperationParent->ClientWidth(), o.Y + FOperationParent->ClientHeight()};
+    TRect clip{o.X, o.Y, o.X + FOperationParent->ClientWidth(),
+               o.Y + FOperationParent->ClientHeight()};
     ClipCursor(&clip);
   }
   FSelMarker->HideHandles();
@@ -239,7 +243,8 @@ void TzCustomFormDesigner::CancelDrag() {
   UpdateMarkers();
 }
 
-// ---- Feedback -------------------------------------------------------------------------------------------
+// ---- Feedback
+// -------------------------------------------------------------------------------------------
 
 // The sized control's new bounds from the current point, in the operation
 // parent's coordinates; proportional sizing keeps the starting ratio.
@@ -248,15 +253,32 @@ TRect TzCustomFormDesigner::SizingRect() const {
   TPoint p = ContainerToParent(TPoint{FDragRect.Right, FDragRect.Bottom});
   TRect r = R;
   switch (FDragHandle) {
-    case 1: r = TRect{p.X, p.Y, R.Right, R.Bottom}; break;
-    case 2: r = TRect{R.Left, R.Top, p.X, p.Y}; break;
-    case 3: r = TRect{R.Left, p.Y, p.X, R.Bottom}; break;
-    case 4: r = TRect{p.X, R.Top, R.Right, p.Y}; break;
-    case 5: r = TRect{R.Left, p.Y, R.Right, R.Bottom}; break;
-    case 6: r = TRect{R.Left, R.Top, R.Right, p.Y}; break;
-    case 7: r = TRect{p.X, R.Top, R.Right, R.Bottom}; break;
-    case 8: r = TRect{R.Left, R.Top, p.X, R.Bottom}; break;
-    default: break;
+    case 1:
+      r = TRect{p.X, p.Y, R.Right, R.Bottom};
+      break;
+    case 2:
+      r = TRect{R.Left, R.Top, p.X, p.Y};
+      break;
+    case 3:
+      r = TRect{R.Left, p.Y, p.X, R.Bottom};
+      break;
+    case 4:
+      r = TRect{p.X, R.Top, R.Right, p.Y};
+      break;
+    case 5:
+      r = TRect{R.Left, p.Y, R.Right, R.Bottom};
+      break;
+    case 6:
+      r = TRect{R.Left, R.Top, R.Right, p.Y};
+      break;
+    case 7:
+      r = TRect{p.X, R.Top, R.Right, R.Bottom};
+      break;
+    case 8:
+      r = TRect{R.Left, R.Top, p.X, R.Bottom};
+      break;
+    default:
+      break;
   }
   Integer w0 = R.Width(), h0 = R.Height();
   if (FProportional && w0 != 0 && h0 != 0) {
@@ -270,11 +292,20 @@ TRect TzCustomFormDesigner::SizingRect() const {
       bool widthCut = Int64{newW} * h0 >= Int64{newH} * w0;
       Integer w = NearestRatio(Int64{w0} * newH, h0), hh = NearestRatio(Int64{h0} * newW, w0);
       switch (FDragHandle) {
-        case 1: widthCut ? (void)(r.Left = r.Right - w) : (void)(r.Top = r.Bottom - hh); break;
-        case 2: widthCut ? (void)(r.Right = r.Left + w) : (void)(r.Bottom = r.Top + hh); break;
-        case 3: widthCut ? (void)(r.Right = r.Left + w) : (void)(r.Top = r.Bottom - hh); break;
-        case 4: widthCut ? (void)(r.Left = r.Right - w) : (void)(r.Bottom = r.Top + hh); break;
-        default: break;
+        case 1:
+          widthCut ? (void)(r.Left = r.Right - w) : (void)(r.Top = r.Bottom - hh);
+          break;
+        case 2:
+          widthCut ? (void)(r.Right = r.Left + w) : (void)(r.Bottom = r.Top + hh);
+          break;
+        case 3:
+          widthCut ? (void)(r.Right = r.Left + w) : (void)(r.Top = r.Bottom - hh);
+          break;
+        case 4:
+          widthCut ? (void)(r.Left = r.Right - w) : (void)(r.Bottom = r.Top + hh);
+          break;
+        default:
+          break;
       }
     }
   }
@@ -327,8 +358,11 @@ void TzCustomFormDesigner::DrawFeedback() {
         canvas.Rectangle(TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy});
       }
       break;
-    case ddSizing: canvas.Rectangle(SizingRect()); break;
-    default: break;
+    case ddSizing:
+      canvas.Rectangle(SizingRect());
+      break;
+    default:
+      break;
   }
   canvas.SetHandle(nullptr);
   ReleaseDC(window, dc);
@@ -359,15 +393,17 @@ String TzCustomFormDesigner::DragHintText() {
   return String();
 }
 
-// ---- Mouse move and up ---------------------------------------------------------------------------------
+// ---- Mouse move and up
+// ---------------------------------------------------------------------------------
 
-void TzCustomFormDesigner::DesignMouseMove(TControl* sender, TShiftState shift, Integer x, Integer y) {
+void TzCustomFormDesigner::DesignMouseMove(TControl* sender, TShiftState shift, Integer x,
+                                           Integer y) {
   if (!FDragging) {
     SetHoveredControl(DesignObjectOf(sender));
     return;
   }
-  bool proportional = FDragMode == ddSizing && shift.Contains(ssCtrl) && FStartBounds.Width() != 0 &&
-                      FStartBounds.Height() != 0;
+  bool proportional = FDragMode == ddSizing && shift.Contains(ssCtrl) &&
+                      FStartBounds.Width() != 0 && FStartBounds.Height() != 0;
   bool proportionalChanged = proportional != FProportional;
   TPoint p{x, y};
   bool guidedX = false, guidedY = false;
@@ -399,8 +435,8 @@ void TzCustomFormDesigner::DesignMouseMove(TControl* sender, TShiftState shift, 
   DrawFeedback();
 }
 
-void TzCustomFormDesigner::DesignMouseUp(TControl* sender, TMouseButton button, TShiftState shift, Integer x,
-                                         Integer y) {
+void TzCustomFormDesigner::DesignMouseUp(TControl* sender, TMouseButton button, TShiftState shift,
+                                         Integer x, Integer y) {
   if (!FDragging) return;
   TDesignDragMode mode = FDragMode;
   TRect drag = FDragRect;
@@ -437,7 +473,8 @@ void TzCustomFormDesigner::DesignMouseUp(TControl* sender, TMouseButton button, 
       std::vector<TPoint> oldMarks = ComputeCornerMarks();
       std::vector<TControl*> moved;
       for (TComponent* c : FSelection)
-        if (auto* control = dynamic_cast<TControl*>(c); control && CanMoveComponent(IconComponent(c)))
+        if (auto* control = dynamic_cast<TControl*>(c);
+            control && CanMoveComponent(IconComponent(c)))
           moved.push_back(control);
       ChangeBounds(moved, dx, dy, 0, 0);
       FCornerMarks = ComputeCornerMarks();
@@ -466,33 +503,38 @@ void TzCustomFormDesigner::DesignMouseUp(TControl* sender, TMouseButton button, 
       TPoint pos = ContainerToParent(TPoint{r.Left, r.Top});
       TClass armed = DesignerManager()->ArmedClass();
       TWinControl* parent = FOperationParent ? FOperationParent : FDesignContainer;
-      TComponent* created = armed ? InsertNewComponent(armed, parent, pos.X, pos.Y, r.Width(), r.Height()) : nullptr;
+      TComponent* created =
+          armed ? InsertNewComponent(armed, parent, pos.X, pos.Y, r.Width(), r.Height()) : nullptr;
       if (created) SelectSingle(created, true);
       DesignerManager()->DisarmUnlessSticky();
       break;
     }
-    default: break;
+    default:
+      break;
   }
   FCornerMarks = ComputeCornerMarks();
   UpdateMarkers();
   RefreshStaticGuidelines();
 }
 
-// ---- Moving and sizing a selection at once ---------------------------------------------------------------
+// ---- Moving and sizing a selection at once
+// ---------------------------------------------------------------
 
 // Offsets the bounds of every control as one change: the parents realign
 // once afterwards, not once per control, and the widget set places the
 // windows in one pass.
-void TzCustomFormDesigner::ChangeBounds(const std::vector<TControl*>& controls, Integer dx, Integer dy, Integer dw,
-                                        Integer dh) {
+void TzCustomFormDesigner::ChangeBounds(const std::vector<TControl*>& controls, Integer dx,
+                                        Integer dy, Integer dw, Integer dh) {
   std::vector<TWinControl*> parents;
   for (TControl* c : controls)
-    if (TWinControl* p = c->Parent(); p && std::find(parents.begin(), parents.end(), p) == parents.end())
+    if (TWinControl* p = c->Parent();
+        p && std::find(parents.begin(), parents.end(), p) == parents.end())
       parents.push_back(p);
   TWindowPosBatch batch;
   for (TWinControl* p : parents) p->DisableAlign();
   try {
-    for (TControl* c : controls) c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width() + dw, c->Height() + dh);
+    for (TControl* c : controls)
+      c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width() + dw, c->Height() + dh);
   } catch (...) {
     for (TWinControl* p : parents) p->EnableAlign();
     throw;
@@ -500,7 +542,8 @@ void TzCustomFormDesigner::ChangeBounds(const std::vector<TControl*>& controls, 
   for (TWinControl* p : parents) p->EnableAlign();
 }
 
-// ---- Keys ----------------------------------------------------------------------------------------------
+// ---- Keys
+// ----------------------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::ApplyKeyboardMove(Word key, TShiftState shift) {
   if (FSelection.empty()) return;
@@ -510,11 +553,20 @@ void TzCustomFormDesigner::ApplyKeyboardMove(Word key, TShiftState shift) {
   Integer& h = ctrl ? dx : dw;
   Integer& v = ctrl ? dy : dh;
   switch (key) {
-    case VK_LEFT: h = -sx; break;
-    case VK_RIGHT: h = sx; break;
-    case VK_UP: v = -sy; break;
-    case VK_DOWN: v = sy; break;
-    default: return;
+    case VK_LEFT:
+      h = -sx;
+      break;
+    case VK_RIGHT:
+      h = sx;
+      break;
+    case VK_UP:
+      v = -sy;
+      break;
+    case VK_DOWN:
+      v = sy;
+      break;
+    default:
+      return;
   }
   std::vector<TPoint> oldMarks = ComputeCornerMarks();
   std::vector<TControl*> controls;
@@ -534,7 +586,9 @@ void TzCustomFormDesigner::ApplyKeyboardMove(Word key, TShiftState shift) {
 void TzCustomFormDesigner::DesignKeyDown(TControl* sender, Word& key, TShiftState shift) {
   bool ctrl = shift.Contains(ssCtrl), withShift = shift.Contains(ssShift);
   switch (key) {
-    case VK_TAB: SelectNextComponent(); break;
+    case VK_TAB:
+      SelectNextComponent();
+      break;
     case VK_RETURN:
       if (FSelection.size() == 1) {
         TComponent* entry = FSelection.front();
@@ -544,7 +598,9 @@ void TzCustomFormDesigner::DesignKeyDown(TControl* sender, Word& key, TShiftStat
       }
       break;
     case VK_SHIFT:
-    case VK_CONTROL: RefreshStaticGuidelines(); break;
+    case VK_CONTROL:
+      RefreshStaticGuidelines();
+      break;
     case VK_ESCAPE:
       if (TabOrderBadgesShown())
         HideTabOrderBadges();
@@ -569,11 +625,14 @@ void TzCustomFormDesigner::DesignKeyDown(TControl* sender, Word& key, TShiftStat
       else if (withShift)
         PasteComponents();
       break;
-    case VK_DELETE: DeleteSelected(); break;
+    case VK_DELETE:
+      DeleteSelected();
+      break;
     case VK_F4:
       if (ctrl) SetActive(false);
       break;
-    default: break;
+    default:
+      break;
   }
   if (key != 0) DesignerManager()->RouteKeyDown(this, key, shift);
 }

@@ -39,7 +39,8 @@ TDraggedControl::TDraggedControl(TControl* control)
 TDraggedControl::~TDraggedControl() {
   Destroying();
   if (auto* windowed = dynamic_cast<TWinControl*>(FControl)) {
-    if (windowed->HandleAllocated() && windowed->Visible()) ShowWindow(windowed->WindowHandle(), SW_SHOWNOACTIVATE);
+    if (windowed->HandleAllocated() && windowed->Visible())
+      ShowWindow(windowed->WindowHandle(), SW_SHOWNOACTIVATE);
   } else if (FControl) {
     if (FStyleAdded) FControl->SetControlStyle(FControl->ControlStyle() - csNoDesignVisible);
     if (FWasVisible) FControl->SetVisible(true);
@@ -51,4 +52,6 @@ void TDraggedControl::MoveBy(Integer dx, Integer dy) {
   ShowAt(Bounds(FScreenOrigin.X + dx, FScreenOrigin.Y + dy, Width(), Height()));
 }
 
-void TDraggedControl::Paint() { Canvas()->Draw(0, 0, FBitmap.get()); }
+void TDraggedControl::Paint() {
+  Canvas()->Draw(0, 0, FBitmap.get());
+}

@@ -23,72 +23,94 @@
 // ---- Type records -----------------------------------------------------------------------
 
 DEFINE_TYPEINFO(TypeInfo_TGuidelinesStyle,
-                MakeEnumType("TGuidelinesStyle", {"glLeft", "glHCenter", "glRight", "glTop", "glVCenter", "glBottom",
-                                                  "glMouse", "glKeyboard", "glMoving", "glSizing", "glStatic",
-                                                  "glMultiple", "glMultipleSel"}))
-DEFINE_TYPEINFO(TypeInfo_TGuidelinesStyles, MakeSetType("TGuidelinesStyles", TypeInfo_TGuidelinesStyle))
-DEFINE_TYPEINFO(TypeInfo_TLocalMenuFilter, MakeEnumType("TLocalMenuFilter", {"lmModule", "lmComponent", "lmDesigner"}))
-DEFINE_TYPEINFO(TypeInfo_TLocalMenuFilters, MakeSetType("TLocalMenuFilters", TypeInfo_TLocalMenuFilter))
+                MakeEnumType("TGuidelinesStyle",
+                             {"glLeft", "glHCenter", "glRight", "glTop", "glVCenter", "glBottom",
+                              "glMouse", "glKeyboard", "glMoving", "glSizing", "glStatic",
+                              "glMultiple", "glMultipleSel"}))
+DEFINE_TYPEINFO(TypeInfo_TGuidelinesStyles,
+                MakeSetType("TGuidelinesStyles", TypeInfo_TGuidelinesStyle))
+DEFINE_TYPEINFO(TypeInfo_TLocalMenuFilter,
+                MakeEnumType("TLocalMenuFilter", {"lmModule", "lmComponent", "lmDesigner"}))
+DEFINE_TYPEINFO(TypeInfo_TLocalMenuFilters,
+                MakeSetType("TLocalMenuFilters", TypeInfo_TLocalMenuFilter))
 
 namespace {
-TParamInfo P(const char* name, const char* type, std::uint8_t flags = 0) { return TParamInfo{flags, name, type}; }
+TParamInfo P(const char* name, const char* type, std::uint8_t flags = 0) {
+  return TParamInfo{flags, name, type};
+}
 }  // namespace
 
 DEFINE_TYPEINFO(TypeInfo_TValidateMethodEvent,
-                MakeMethodType("TValidateMethodEvent", {P("Sender", "TObject"), P("MethodName", "string", pfConst),
-                                                        P("TypeData", "PTypeData"), P("Accept", "Boolean", pfVar)}))
+                MakeMethodType("TValidateMethodEvent",
+                               {P("Sender", "TObject"), P("MethodName", "string", pfConst),
+                                P("TypeData", "PTypeData"), P("Accept", "Boolean", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TComponentEvent,
                 MakeMethodType("TComponentEvent",
-                               {P("Sender", "TObject"), P("Component", "TComponent"), P("Accept", "Boolean", pfVar)}))
+                               {P("Sender", "TObject"), P("Component", "TComponent"),
+                                P("Accept", "Boolean", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TRenameEvent,
-                MakeMethodType("TRenameEvent", {P("Sender", "TObject"), P("Component", "TComponent"),
-                                                P("NewName", "string", pfConst), P("Accept", "Boolean", pfVar)}))
+                MakeMethodType("TRenameEvent",
+                               {P("Sender", "TObject"), P("Component", "TComponent"),
+                                P("NewName", "string", pfConst), P("Accept", "Boolean", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TCreateIconEvent,
-                MakeMethodType("TCreateIconEvent", {P("Sender", "TObject"), P("Component", "TComponent"),
-                                                    P("AllowCreate", "Boolean", pfVar)}))
+                MakeMethodType("TCreateIconEvent",
+                               {P("Sender", "TObject"), P("Component", "TComponent"),
+                                P("AllowCreate", "Boolean", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TNotificationEvent,
                 MakeMethodType("TNotificationEvent",
-                               {P("Sender", "TObject"), P("Instance", "TPersistent"), P("Operation", "TOperation")}))
+                               {P("Sender", "TObject"), P("Instance", "TPersistent"),
+                                P("Operation", "TOperation")}))
 DEFINE_TYPEINFO(TypeInfo_TGetComponentHintEvent,
-                MakeMethodType("TGetComponentHintEvent", {P("Sender", "TObject"), P("Component", "TComponent"),
-                                                          P("Hint", "string", pfVar), P("ShowHint", "Boolean", pfVar)}))
+                MakeMethodType("TGetComponentHintEvent",
+                               {P("Sender", "TObject"), P("Component", "TComponent"),
+                                P("Hint", "string", pfVar), P("ShowHint", "Boolean", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TShowMethodEvent,
-                MakeMethodType("TShowMethodEvent", {P("Sender", "TObject"), P("Name", "string", pfConst)}))
+                MakeMethodType("TShowMethodEvent",
+                               {P("Sender", "TObject"), P("Name", "string", pfConst)}))
 DEFINE_TYPEINFO(TypeInfo_TRenameMethodEvent,
-                MakeMethodType("TRenameMethodEvent", {P("Sender", "TObject"), P("CurName", "string", pfConst),
-                                                      P("NewName", "string", pfConst)}))
+                MakeMethodType("TRenameMethodEvent",
+                               {P("Sender", "TObject"), P("CurName", "string", pfConst),
+                                P("NewName", "string", pfConst)}))
 DEFINE_TYPEINFO(TypeInfo_TCreateMethodEvent,
-                MakeMethodType("TCreateMethodEvent", {P("Sender", "TObject"), P("Name", "string", pfConst),
-                                                      P("TypeData", "PTypeData"), P("Method", "TMethod", pfVar)}))
+                MakeMethodType("TCreateMethodEvent",
+                               {P("Sender", "TObject"), P("Name", "string", pfConst),
+                                P("TypeData", "PTypeData"), P("Method", "TMethod", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TGetScriptProcEvent,
-                MakeMethodType("TGetScriptProcEvent", {P("Sender", "TObject"), P("Instance", "TPersistent"),
-                                                       P("PropInfo", "PPropInfo"), P("ProcName", "string", pfVar)}))
+                MakeMethodType("TGetScriptProcEvent",
+                               {P("Sender", "TObject"), P("Instance", "TPersistent"),
+                                P("PropInfo", "PPropInfo"), P("ProcName", "string", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TSetScriptProcEvent,
-                MakeMethodType("TSetScriptProcEvent", {P("Sender", "TObject"), P("Instance", "TPersistent"),
-                                                       P("Name", "string", pfConst), P("PropInfo", "PPropInfo")}))
+                MakeMethodType("TSetScriptProcEvent",
+                               {P("Sender", "TObject"), P("Instance", "TPersistent"),
+                                P("Name", "string", pfConst), P("PropInfo", "PPropInfo")}))
 DEFINE_TYPEINFO(TypeInfo_TGetMethodNamesEvent,
                 MakeMethodType("TGetMethodNamesEvent",
-                               {P("Sender", "TObject"), P("TypeData", "PTypeData"), P("Proc", "TGetStrProc")}))
+                               {P("Sender", "TObject"), P("TypeData", "PTypeData"),
+                                P("Proc", "TGetStrProc")}))
 DEFINE_TYPEINFO(TypeInfo_TCreateFrameEvent,
-                MakeMethodType("TCreateFrameEvent", {P("Sender", "TObject"), P("Root", "TComponent"),
-                                                     P("Frame", "TCustomFrame", pfVar)}))
+                MakeMethodType("TCreateFrameEvent",
+                               {P("Sender", "TObject"), P("Root", "TComponent"),
+                                P("Frame", "TCustomFrame", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TCreateComponentEvent,
-                MakeMethodType("TCreateComponentEvent", {P("Sender", "TObject"), P("AClass", "TComponentClass"),
-                                                         P("AOwner", "TComponent"), P("Instance", "TComponent", pfVar)}))
+                MakeMethodType("TCreateComponentEvent",
+                               {P("Sender", "TObject"), P("AClass", "TComponentClass"),
+                                P("AOwner", "TComponent"), P("Instance", "TComponent", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TGetObjNameEvent,
-                MakeMethodType("TGetObjNameEvent",
-                               {P("Sender", "TObject"), P("Obj", "TPersistent"), P("ObjName", "string", pfVar)}))
+                MakeMethodType("TGetObjNameEvent", {P("Sender", "TObject"), P("Obj", "TPersistent"),
+                                                    P("ObjName", "string", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TSetNameEvent,
                 MakeMethodType("TSetNameEvent",
-                               {P("Sender", "TObject"), P("Component", "TComponent"), P("Name", "string", pfVar)}))
+                               {P("Sender", "TObject"), P("Component", "TComponent"),
+                                P("Name", "string", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_THandleActionEvent,
                 MakeMethodType("THandleActionEvent",
-                               {P("Sender", "TObject"), P("Action", "TBasicAction"), P("Handled", "Boolean", pfVar)}))
+                               {P("Sender", "TObject"), P("Action", "TBasicAction"),
+                                P("Handled", "Boolean", pfVar)}))
 DEFINE_TYPEINFO(TypeInfo_TUndoRecEvent,
                 MakeMethodType("TUndoRecEvent", {P("Sender", "TObject"), P("Stream", "TStream")}))
 DEFINE_TYPEINFO(TypeInfo_TDrawControlEvent,
-                MakeMethodType("TDrawControlEvent",
-                               {P("Sender", "TObject"), P("Control", "TWinControl"), P("DC", "HDC")}))
+                MakeMethodType("TDrawControlEvent", {P("Sender", "TObject"),
+                                                     P("Control", "TWinControl"), P("DC", "HDC")}))
 
 // ---- Class records -----------------------------------------------------------------------
 
@@ -102,7 +124,8 @@ IMPLEMENT_CLASS(TzFormDesigner) {
   b.Prop<&D::GridStepX, &D::SetGridStepX>("GridStepX", TypeInfo_Integer).Default(4);
   b.Prop<&D::GridStepY, &D::SetGridStepY>("GridStepY", TypeInfo_Integer).Default(4);
   b.Prop<&D::SnapToGrid, &D::SetSnapToGrid>("SnapToGrid", TypeInfo_Boolean).Default(true);
-  b.Prop<&D::AllowComponents, &D::SetAllowComponents>("AllowComponents", TypeInfo_Boolean).Default(true);
+  b.Prop<&D::AllowComponents, &D::SetAllowComponents>("AllowComponents", TypeInfo_Boolean)
+      .Default(true);
   b.Prop<&D::ShowCaptions, &D::SetShowCaptions>("ShowCaptions", TypeInfo_Boolean).Default(false);
   b.Prop<&D::DisplayGrid, &D::SetDisplayGrid>("DisplayGrid", TypeInfo_Boolean).Default(true);
   b.Prop<&D::MultiSelect, &D::SetMultiSelect>("MultiSelect", TypeInfo_Boolean).Default(true);
@@ -110,23 +133,27 @@ IMPLEMENT_CLASS(TzFormDesigner) {
   b.Prop<&D::CaptionFont, &D::SetCaptionFont>("CaptionFont", ClassTypeInfo<TFont>);
   b.Prop<&D::LockControls, &D::SetLockControls>("LockControls", TypeInfo_Boolean).Default(false);
   b.Prop<&D::AutoAlign, &D::SetAutoAlign>("AutoAlign", TypeInfo_Boolean).Default(true);
-  b.Prop<&D::CloseDisactive, &D::SetCloseDisactive>("CloseDisactive", TypeInfo_Boolean).Default(false);
+  b.Prop<&D::CloseDisactive, &D::SetCloseDisactive>("CloseDisactive", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&D::LockPublished, &D::SetLockPublished>("LockPublished", TypeInfo_Boolean).Default(false);
   b.Prop<&D::SelMarker, &D::SetSelMarker>("SelMarker", ClassTypeInfo<TzBoundCtrl>);
   b.Prop<&D::BDSStyle, &D::SetBDSStyle>("BDSStyle", TypeInfo_Boolean).Default(true);
   b.Prop<&D::ReadOnly, &D::SetReadOnly>("ReadOnly", TypeInfo_Boolean).Default(false);
   b.Prop<&D::UndoLimit, &D::SetUndoLimit>("UndoLimit", TypeInfo_Integer).Default(16);
   b.Prop<&D::TextEditMode, &D::SetTextEditMode>("TextEditMode", TypeInfo_Boolean).Default(false);
-  b.Prop<&D::DragParentLimit, &D::SetDragParentLimit>("DragParentLimit", TypeInfo_Boolean).Default(true);
+  b.Prop<&D::DragParentLimit, &D::SetDragParentLimit>("DragParentLimit", TypeInfo_Boolean)
+      .Default(true);
   b.Prop<&D::StoreEvents, &D::SetStoreEvents>("StoreEvents", TypeInfo_Boolean).Default(true);
-  b.Prop<&D::IgnoreReadErrors, &D::SetIgnoreReadErrors>("IgnoreReadErrors", TypeInfo_Boolean).Default(false);
+  b.Prop<&D::IgnoreReadErrors, &D::SetIgnoreReadErrors>("IgnoreReadErrors", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&D::GuidelinesStyle, &D::SetGuidelinesStyle>("GuidelinesStyle", TypeInfo_TGuidelinesStyles)
       .Default(GuidelinesStyleDefault);
   b.Prop<&D::TabOrderIcons, &D::SetTabOrderIcons>("TabOrderIcons", ClassTypeInfo<TTabOrderIcons>);
   b.Prop<&D::PopupMenu, &D::SetPopupMenu>("PopupMenu", ClassTypeInfo<TPopupMenu>);
   b.Prop<&D::PopupMenuFilter, &D::SetPopupMenuFilter>("PopupMenuFilter", TypeInfo_TLocalMenuFilters)
       .Default(TLocalMenuFilters{lmModule, lmComponent, lmDesigner});
-  b.Prop<&D::DisplayControlGrid, &D::SetDisplayControlGrid>("DisplayControlGrid", TypeInfo_Boolean).Default(false);
+  b.Prop<&D::DisplayControlGrid, &D::SetDisplayControlGrid>("DisplayControlGrid", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&D::DesignSurface, &D::SetDesignSurface>("DesignSurface", ClassTypeInfo<TDesignSurface>);
 
   b.Prop<&D::OnActiveChanged, &D::OnActiveChanged>("OnActiveChanged", TypeInfo_TNotifyEvent);
@@ -177,15 +204,17 @@ void RegisterFormDesignerClasses() {
   if (done) return;
   done = true;
   RegisterDesignerClasses();
-  RegisterClasses({TzFormDesigner::StaticClass(), TzBoundCtrl::StaticClass(), TTabOrderIcons::StaticClass(),
-                   TDesignSurface::StaticClass()});
+  RegisterClasses({TzFormDesigner::StaticClass(), TzBoundCtrl::StaticClass(),
+                   TTabOrderIcons::StaticClass(), TDesignSurface::StaticClass()});
 }
 
 namespace {
 
 const char* const kActiveDesignerError = "Can not change property on an active designer";
 
-IInterface* AsListener(TzCustomFormDesigner* d) { return static_cast<IPaletteNotify*>(d); }
+IInterface* AsListener(TzCustomFormDesigner* d) {
+  return static_cast<IPaletteNotify*>(d);
+}
 
 // Puts a control and, recursively, its child controls into the designing state.
 void SetControlsDesigning(TControl* control, bool value) {
@@ -259,7 +288,9 @@ void TzCustomFormDesigner::SetRoot(TComponent* root) {
   if (FRoot && FRoot != Owner()) FRoot->FreeNotification(this);
 }
 
-void TzCustomFormDesigner::SetContainer(TWinControl* container) { SetDesignContainer(container); }
+void TzCustomFormDesigner::SetContainer(TWinControl* container) {
+  SetDesignContainer(container);
+}
 
 TComponent* TzCustomFormDesigner::Target() const {
   if (!FRoot || !FDesignContainer) return nullptr;
@@ -296,7 +327,9 @@ void TzCustomFormDesigner::SetDesignedForm(TWinControl* control) {
   SetRoot(nullptr);
 }
 
-bool TzCustomFormDesigner::IsDataModuleRoot() const { return dynamic_cast<TDataModule*>(FRoot) != nullptr; }
+bool TzCustomFormDesigner::IsDataModuleRoot() const {
+  return dynamic_cast<TDataModule*>(FRoot) != nullptr;
+}
 
 bool TzCustomFormDesigner::InDesign(const TControl* control) const {
   if (!control || !FDesignContainer) return false;
@@ -305,7 +338,8 @@ bool TzCustomFormDesigner::InDesign(const TControl* control) const {
   return false;
 }
 
-// ---- Activation ----------------------------------------------------------------------------------
+// ---- Activation
+// ----------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::SetActive(bool value) {
   if (IsLoading() || IsDesigning()) {
@@ -431,7 +465,8 @@ void TzCustomFormDesigner::Deactivate() {
     DesignerManager()->SetCurrentDesigner(nullptr);
     DesignerManager()->NotifyDesignerClosed(this, false);
   }
-  if (FDesignSurface && FDesignSurface->HostedForm() == form) FDesignSurface->SetHostedForm(nullptr);
+  if (FDesignSurface && FDesignSurface->HostedForm() == form)
+    FDesignSurface->SetHostedForm(nullptr);
 
   if (FOwnerForm) {
     TCustomForm* ownerForm = FOwnerForm;
@@ -446,7 +481,8 @@ void TzCustomFormDesigner::Deactivate() {
     delete ownerForm;
     SetContainer(nullptr);
   }
-  if (form && FShownByDesigner && !form->IsDestroying() && form != Application->MainForm()) form->Hide();
+  if (form && FShownByDesigner && !form->IsDestroying() && form != Application->MainForm())
+    form->Hide();
   FShownByDesigner = false;
   if (form && !form->IsDestroying() && form->HandleAllocated()) form->RecreateWnd();
   SetRoot(nullptr);
@@ -481,7 +517,8 @@ void TzCustomFormDesigner::RootPartGone(TComponent* component) {
 void TzCustomFormDesigner::OwnerFormResized() {
   auto* frame = dynamic_cast<TControl*>(FRoot);
   if (!frame || !FOwnerForm) return;
-  if (frame->Width() == FOwnerForm->ClientWidth() && frame->Height() == FOwnerForm->ClientHeight()) return;
+  if (frame->Width() == FOwnerForm->ClientWidth() && frame->Height() == FOwnerForm->ClientHeight())
+    return;
   frame->SetBounds(0, 0, FOwnerForm->ClientWidth(), FOwnerForm->ClientHeight());
   NotifyModified();
 }
@@ -490,7 +527,8 @@ void TzCustomFormDesigner::OwnerFormResized() {
 
 void TzCustomFormDesigner::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component) {
-    if (component == FRoot || component == FHookedForm || (component == FDesignContainer && FActive)) {
+    if (component == FRoot || component == FHookedForm ||
+        (component == FDesignContainer && FActive)) {
       // The root, the designed form or the container is going.
       RootPartGone(component);
       TBaseDesigner::Notification(component, operation);
@@ -537,7 +575,8 @@ void TzCustomFormDesigner::NotifyChange(TPersistent* instance, TOperation operat
   auto* component = dynamic_cast<TComponent*>(instance);
   if (operation == opRemove) RemoveFromControlGroups(instance);
   if (FActive) {
-    bool nonVisualOfRoot = component && FRoot && component->Owner() == FRoot && !dynamic_cast<TControl*>(component);
+    bool nonVisualOfRoot =
+        component && FRoot && component->Owner() == FRoot && !dynamic_cast<TControl*>(component);
     if (operation == opInsert) {
       if (component && component->Owner() == FRoot) WatchComponent(component);
       if (nonVisualOfRoot) CreateComponentIcon(component);
@@ -547,9 +586,10 @@ void TzCustomFormDesigner::NotifyChange(TPersistent* instance, TOperation operat
         OnNotification(this, instance, operation);
         return;
       }
-      bool selected = component && std::find(FSelection.begin(), FSelection.end(), component) != FSelection.end();
-      bool secondary = std::find(FSecondarySelection.begin(), FSecondarySelection.end(), instance) !=
-                       FSecondarySelection.end();
+      bool selected = component && std::find(FSelection.begin(), FSelection.end(), component) !=
+                                       FSelection.end();
+      bool secondary = std::find(FSecondarySelection.begin(), FSecondarySelection.end(),
+                                 instance) != FSecondarySelection.end();
       if (nonVisualOfRoot) {
         if (TControl* icon = FindIcon(component)) {
           if (std::find(FSelection.begin(), FSelection.end(), icon) != FSelection.end()) {
@@ -577,7 +617,8 @@ void TzCustomFormDesigner::NotifyChange(TPersistent* instance, TOperation operat
   OnNotification(this, instance, operation);
 }
 
-// ---- Modification --------------------------------------------------------------------------------
+// ---- Modification
+// --------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::NotifyModified() {
   if (FIconUpdate > 0 || !FActive) return;
@@ -595,7 +636,9 @@ bool TzCustomFormDesigner::CanUndo() const {
   return FActive && !IsLoading() && FUndoPosition + 1 < static_cast<Integer>(FUndoList.size());
 }
 
-bool TzCustomFormDesigner::CanRedo() const { return FActive && !IsLoading() && FUndoPosition > 0; }
+bool TzCustomFormDesigner::CanRedo() const {
+  return FActive && !IsLoading() && FUndoPosition > 0;
+}
 
 void TzCustomFormDesigner::PushUndoSnapshot() {
   if (FUndoLimit <= 0 || FRestoring) return;
@@ -620,7 +663,8 @@ void TzCustomFormDesigner::PushUndoSnapshot() {
   while (static_cast<Integer>(FUndoList.size()) > FUndoLimit + 1) FUndoList.pop_back();
 }
 
-// ---- Settings -------------------------------------------------------------------------------------
+// ---- Settings
+// -------------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::SetGridStepX(Integer v) {
   if (v == FGridStepX || v <= 0) return;
@@ -675,7 +719,9 @@ void TzCustomFormDesigner::SetFlatIcons(bool v) {
   }
 }
 
-void TzCustomFormDesigner::SetCaptionFont(TFont* v) { FCaptionFont->Assign(v); }
+void TzCustomFormDesigner::SetCaptionFont(TFont* v) {
+  FCaptionFont->Assign(v);
+}
 
 void TzCustomFormDesigner::SetLockControls(bool v) {
   if (v == FLockControls) return;
@@ -684,7 +730,9 @@ void TzCustomFormDesigner::SetLockControls(bool v) {
   UpdateMarkers();
 }
 
-void TzCustomFormDesigner::SetSelMarker(TzBoundCtrl* v) { FSelMarker->Assign(v); }
+void TzCustomFormDesigner::SetSelMarker(TzBoundCtrl* v) {
+  FSelMarker->Assign(v);
+}
 
 void TzCustomFormDesigner::SetReadOnly(bool v) {
   if (v == FReadOnly) return;
@@ -718,7 +766,9 @@ void TzCustomFormDesigner::SetGuidelinesStyle(TGuidelinesStyles v) {
   RefreshStaticGuidelines();
 }
 
-void TzCustomFormDesigner::SetTabOrderIcons(TTabOrderIcons* v) { FTabOrderIcons->Assign(v); }
+void TzCustomFormDesigner::SetTabOrderIcons(TTabOrderIcons* v) {
+  FTabOrderIcons->Assign(v);
+}
 
 void TzCustomFormDesigner::SetPopupMenu(TPopupMenu* v) {
   if (v == FPopupMenu) return;
@@ -749,7 +799,8 @@ void TzCustomFormDesigner::RegistryChanged() {
   CreateComponentIcons();
 }
 
-// ---- Locking predicates -----------------------------------------------------------------------------
+// ---- Locking predicates
+// -----------------------------------------------------------------------------
 
 bool TzCustomFormDesigner::IsComponentLocked(TComponent* component) {
   if (!component || FReadOnly) return true;
@@ -800,7 +851,8 @@ bool TzCustomFormDesigner::CanRenameComponent(TComponent* component, const Strin
   return accept;
 }
 
-void TzCustomFormDesigner::ValidateRename(TComponent* component, const String& curName, const String& newName) {
+void TzCustomFormDesigner::ValidateRename(TComponent* component, const String& curName,
+                                          const String& newName) {
   // The designer's own components are renamed as any owner's are.
   if (component && component->Owner() == this) {
     TBaseDesigner::ValidateRename(component, curName, newName);
@@ -809,24 +861,42 @@ void TzCustomFormDesigner::ValidateRename(TComponent* component, const String& c
   CheckRename(component, curName, newName);
 }
 
-void TzCustomFormDesigner::CheckRename(TComponent* component, const String& curName, const String& newName) {
+void TzCustomFormDesigner::CheckRename(TComponent* component, const String& curName,
+                                       const String& newName) {
   if (component && component->IsDestroying()) return;
-  if (!CanRenameComponent(component, newName)) throw Exception("Can not change name of the component");
+  if (!CanRenameComponent(component, newName))
+    throw Exception("Can not change name of the component");
 }
 
-// ---- Edit actions ------------------------------------------------------------------------------------
+// ---- Edit actions
+// ------------------------------------------------------------------------------------
 
 bool TzCustomFormDesigner::ExecuteEditAction(Integer action) {
   if (!FActive || IsLoading()) return false;
   switch (action) {
-    case eaUndo: Undo(); return true;
-    case eaRedo: Redo(); return true;
-    case eaCut: CutSelected(); return true;
-    case eaCopy: CopySelected(); return true;
-    case eaPaste: PasteComponents(); return true;
-    case eaDelete: DeleteSelected(); return true;
-    case eaSelectAll: SelectAllComponents(); return true;
-    default: return false;
+    case eaUndo:
+      Undo();
+      return true;
+    case eaRedo:
+      Redo();
+      return true;
+    case eaCut:
+      CutSelected();
+      return true;
+    case eaCopy:
+      CopySelected();
+      return true;
+    case eaPaste:
+      PasteComponents();
+      return true;
+    case eaDelete:
+      DeleteSelected();
+      return true;
+    case eaSelectAll:
+      SelectAllComponents();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -857,7 +927,8 @@ bool TzCustomFormDesigner::ClipboardHasComponents() {
   return Clipboard()->HasFormat(format);
 }
 
-// ---- Platform action routing ----------------------------------------------------------------------------
+// ---- Platform action routing
+// ----------------------------------------------------------------------------
 
 bool TzCustomFormDesigner::ExecuteAction(TBasicAction* action) {
   bool handled = false;
@@ -898,7 +969,8 @@ bool TzCustomFormDesigner::UpdateAction(TBasicAction* action) {
   return true;
 }
 
-// ---- Selection ---------------------------------------------------------------------------------------------
+// ---- Selection
+// ---------------------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::FillSelectionList(TDesignerSelections& list) {
   if (!FSecondarySelection.empty()) {
@@ -912,7 +984,8 @@ void TzCustomFormDesigner::FillSelectionList(TDesignerSelections& list) {
     return;
   }
   if (!FActive) return;
-  TComponent* implicit = FRoot == DesignedForm() ? static_cast<TComponent*>(FDesignContainer) : FRoot;
+  TComponent* implicit =
+      FRoot == DesignedForm() ? static_cast<TComponent*>(FDesignContainer) : FRoot;
   if (!implicit || implicit->IsDestroying() || !CanSelectComponent(implicit)) return;
   list.Add(implicit);
 }
@@ -963,17 +1036,23 @@ void TzCustomFormDesigner::SelectAllComponents() {
   ReplaceSelection(all);
 }
 
-// ---- Keys (the commands themselves are in DragMachine.cpp) -------------------------------------------
+// ---- Keys (the commands themselves are in DragMachine.cpp)
+// -------------------------------------------
 
 void TzCustomFormDesigner::DesignKeyPress(TControl* sender, WideChar& key) {
   if (key != 0) DesignerManager()->RouteKeyPress(this, key);
 }
 
-String TzCustomFormDesigner::RootClassName() { return FRoot ? FRoot->ClassName() : String(); }
+String TzCustomFormDesigner::RootClassName() {
+  return FRoot ? FRoot->ClassName() : String();
+}
 
-TShiftState TzCustomFormDesigner::CurrentShiftState() { return KeyboardStateToShiftState(); }
+TShiftState TzCustomFormDesigner::CurrentShiftState() {
+  return KeyboardStateToShiftState();
+}
 
-// ---- Hover hints ----------------------------------------------------------------------------------------
+// ---- Hover hints
+// ----------------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::ShowPendingHint() {
   TControl* hovered = FHoveredControl;
@@ -987,19 +1066,22 @@ void TzCustomFormDesigner::ShowPendingHint() {
   TPoint cursor;
   GetCursorPos(cursor);
   TPoint local = hovered->ScreenToClient(cursor);
-  if (local.X < 0 || local.Y < 0 || local.X >= hovered->Width() || local.Y >= hovered->Height()) return;
+  if (local.X < 0 || local.Y < 0 || local.X >= hovered->Width() || local.Y >= hovered->Height())
+    return;
   TComponent* component = IconComponent(hovered);
   bool isIcon = component != hovered;
-  text = component->Name() + ": " + component->ClassName() + "\nOrigin: (" + std::to_string(hovered->Left()) + ", " +
-         std::to_string(hovered->Top()) + ")";
+  text = component->Name() + ": " + component->ClassName() + "\nOrigin: (" +
+         std::to_string(hovered->Left()) + ", " + std::to_string(hovered->Top()) + ")";
   if (!isIcon)
-    text += ";  Size: (" + std::to_string(hovered->Width()) + ", " + std::to_string(hovered->Height()) + ")";
+    text += ";  Size: (" + std::to_string(hovered->Width()) + ", " +
+            std::to_string(hovered->Height()) + ")";
   bool show = true;
   OnGetComponentHint(this, component, text, show);
   if (show) ShowHintText(text);
 }
 
-// ---- Paste naming -----------------------------------------------------------------------------------------
+// ---- Paste naming
+// -----------------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::ReaderSetName(TReader& reader, TComponent* component, String& name) {
   if (!FRoot || !FRoot->FindComponent(name)) return;
@@ -1025,7 +1107,8 @@ bool TzCustomFormDesigner::HasNoDesignPresence(TComponent* component) {
   return true;
 }
 
-// ---- Creation (the placement rules of inserting belong to the creation code) --------------------------------
+// ---- Creation (the placement rules of inserting belong to the creation code)
+// --------------------------------
 
 TComponent* TzCustomFormDesigner::InsertArmedComponent(TWinControl* parent, const TRect& rect) {
   TClass armed = DesignerManager()->ArmedClass();

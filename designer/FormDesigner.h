@@ -31,16 +31,27 @@ class TReader;
 
 // ---- Settings types --------------------------------------------------------------------------
 enum TGuidelinesStyle {
-  glLeft, glHCenter, glRight, glTop, glVCenter, glBottom, glMouse, glKeyboard, glMoving, glSizing, glStatic,
-  glMultiple, glMultipleSel
+  glLeft,
+  glHCenter,
+  glRight,
+  glTop,
+  glVCenter,
+  glBottom,
+  glMouse,
+  glKeyboard,
+  glMoving,
+  glSizing,
+  glStatic,
+  glMultiple,
+  glMultipleSel
 };
 using TGuidelinesStyles = TSet<TGuidelinesStyle>;
 PTypeInfo TypeInfo_TGuidelinesStyle();
 PTypeInfo TypeInfo_TGuidelinesStyles();
 // 7039: every member but glKeyboard and glStatic.
-inline const TGuidelinesStyles GuidelinesStyleDefault{glLeft,   glHCenter, glRight,  glTop,      glVCenter,
-                                                      glBottom, glMouse,   glMoving, glSizing,   glMultiple,
-                                                      glMultipleSel};
+inline const TGuidelinesStyles GuidelinesStyleDefault{glLeft,    glHCenter,  glRight,      glTop,
+                                                      glVCenter, glBottom,   glMouse,      glMoving,
+                                                      glSizing,  glMultiple, glMultipleSel};
 
 enum TLocalMenuFilter { lmModule, lmComponent, lmDesigner };
 using TLocalMenuFilters = TSet<TLocalMenuFilter>;
@@ -48,25 +59,35 @@ PTypeInfo TypeInfo_TLocalMenuFilter();
 PTypeInfo TypeInfo_TLocalMenuFilters();
 
 // ---- Event types (Accept-style results are preset by the designer) ----------------------------
-using TValidateMethodEvent = TEvent<TObject*, const String&, PTypeInfo, bool&>;       // Sender, MethodName, TypeData, Accept
-using TComponentEvent = TEvent<TObject*, TComponent*, bool&>;                         // Sender, Component, Accept
-using TRenameEvent = TEvent<TObject*, TComponent*, const String&, bool&>;             // Sender, Component, NewName, Accept
-using TCreateIconEvent = TEvent<TObject*, TComponent*, bool&>;                        // Sender, Component, AllowCreate
-using TNotificationEvent = TEvent<TObject*, TPersistent*, TOperation>;                // Sender, Instance, Operation
-using TGetComponentHintEvent = TEvent<TObject*, TComponent*, String&, bool&>;         // Sender, Component, Hint, ShowHint
-using TShowMethodEvent = TEvent<TObject*, const String&>;                             // Sender, Name
-using TRenameMethodEvent = TEvent<TObject*, const String&, const String&>;            // Sender, CurName, NewName
-using TCreateMethodEvent = TEvent<TObject*, const String&, PTypeInfo, TMethod&>;      // Sender, Name, TypeData, Method
-using TGetScriptProcEvent = TEvent<TObject*, TPersistent*, PPropInfo, String&>;       // Sender, Instance, PropInfo, ProcName
-using TSetScriptProcEvent = TEvent<TObject*, TPersistent*, const String&, PPropInfo>; // Sender, Instance, Name, PropInfo
-using TGetMethodNamesEvent = TEvent<TObject*, PTypeInfo, const TGetStrProc&>;         // Sender, TypeData, Proc
-using TCreateFrameEvent = TEvent<TObject*, TComponent*, TCustomFrame*&>;              // Sender, Root, Frame
-using TCreateComponentEvent = TEvent<TObject*, TClass, TComponent*, TComponent*&>;    // Sender, AClass, AOwner, Instance
-using TGetObjNameEvent = TEvent<TObject*, TPersistent*, String&>;                     // Sender, Obj, ObjName
-using TSetNameEvent = TEvent<TObject*, TComponent*, String&>;                         // Sender, Component, Name
-using THandleActionEvent = TEvent<TObject*, TBasicAction*, bool&>;                    // Sender, Action, Handled
-using TUndoRecEvent = TEvent<TObject*, TStream*>;                                     // Sender, Stream
-using TDrawControlEvent = TEvent<TObject*, TWinControl*, HDC>;                        // Sender, Control, DC
+using TValidateMethodEvent =
+    TEvent<TObject*, const String&, PTypeInfo, bool&>;  // Sender, MethodName, TypeData, Accept
+using TComponentEvent = TEvent<TObject*, TComponent*, bool&>;  // Sender, Component, Accept
+using TRenameEvent =
+    TEvent<TObject*, TComponent*, const String&, bool&>;  // Sender, Component, NewName, Accept
+using TCreateIconEvent = TEvent<TObject*, TComponent*, bool&>;  // Sender, Component, AllowCreate
+using TNotificationEvent =
+    TEvent<TObject*, TPersistent*, TOperation>;  // Sender, Instance, Operation
+using TGetComponentHintEvent =
+    TEvent<TObject*, TComponent*, String&, bool&>;         // Sender, Component, Hint, ShowHint
+using TShowMethodEvent = TEvent<TObject*, const String&>;  // Sender, Name
+using TRenameMethodEvent =
+    TEvent<TObject*, const String&, const String&>;  // Sender, CurName, NewName
+using TCreateMethodEvent =
+    TEvent<TObject*, const String&, PTypeInfo, TMethod&>;  // Sender, Name, TypeData, Method
+using TGetScriptProcEvent =
+    TEvent<TObject*, TPersistent*, PPropInfo, String&>;  // Sender, Instance, PropInfo, ProcName
+using TSetScriptProcEvent =
+    TEvent<TObject*, TPersistent*, const String&, PPropInfo>;  // Sender, Instance, Name, PropInfo
+using TGetMethodNamesEvent =
+    TEvent<TObject*, PTypeInfo, const TGetStrProc&>;                      // Sender, TypeData, Proc
+using TCreateFrameEvent = TEvent<TObject*, TComponent*, TCustomFrame*&>;  // Sender, Root, Frame
+using TCreateComponentEvent =
+    TEvent<TObject*, TClass, TComponent*, TComponent*&>;  // Sender, AClass, AOwner, Instance
+using TGetObjNameEvent = TEvent<TObject*, TPersistent*, String&>;   // Sender, Obj, ObjName
+using TSetNameEvent = TEvent<TObject*, TComponent*, String&>;       // Sender, Component, Name
+using THandleActionEvent = TEvent<TObject*, TBasicAction*, bool&>;  // Sender, Action, Handled
+using TUndoRecEvent = TEvent<TObject*, TStream*>;                   // Sender, Stream
+using TDrawControlEvent = TEvent<TObject*, TWinControl*, HDC>;      // Sender, Control, DC
 PTypeInfo TypeInfo_TValidateMethodEvent();
 PTypeInfo TypeInfo_TComponentEvent();
 PTypeInfo TypeInfo_TRenameEvent();
@@ -93,8 +114,16 @@ constexpr Cardinal CM_DESIGNER_UPDATE = 0xC002;
 
 // Codes of ExecuteLayoutCommand (the local menu's layout entries).
 enum TLayoutCommand : Integer {
-  lcAlignToGrid = 0, lcBringToFront, lcSendToBack, lcAlignDialog, lcSizeDialog, lcScaleDialog,
-  lcTabOrderDialog, lcCreationOrderDialog, lcFlipAll, lcFlipSelected
+  lcAlignToGrid = 0,
+  lcBringToFront,
+  lcSendToBack,
+  lcAlignDialog,
+  lcSizeDialog,
+  lcScaleDialog,
+  lcTabOrderDialog,
+  lcCreationOrderDialog,
+  lcFlipAll,
+  lcFlipSelected
 };
 
 class TzCustomFormDesigner : public TBaseDesigner,
@@ -187,7 +216,9 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void SetScriptProcName(TPersistent* instance, PPropInfo propInfo, const String& name);
 
   // ---- IDesignerHook (the platform's form hook)
-  bool IsDesignMsg(TControl* sender, TMessage& message) override { return HandleDesignMessage(sender, message); }
+  bool IsDesignMsg(TControl* sender, TMessage& message) override {
+    return HandleDesignMessage(sender, message);
+  }
   void PaintGrid() override { PaintDesignGrid(); }
   void PaintMenu() override {}
   String UniqueName(const String& baseName) override { return MakeUniqueName(baseName); }
@@ -198,7 +229,9 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void SetIsControl(bool value) override { FIsControl = value; }
   // IDesignerNotify
   void Modified() override { NotifyModified(); }
-  void Notification(TPersistent* instance, TOperation operation) override { NotifyChange(instance, operation); }
+  void Notification(TPersistent* instance, TOperation operation) override {
+    NotifyChange(instance, operation);
+  }
   void ValidateRename(TComponent* component, const String& curName, const String& newName) override;
 
   // The hook's operations under their designer names.
@@ -227,8 +260,8 @@ class TzCustomFormDesigner : public TBaseDesigner,
   TComponent* FindComponentByName(const String& name) override;
   String ObjectDisplayName(TPersistent* instance) override;
   bool IsInheritedMethod(const TMethod& method) override;
-  TComponent* InsertNewComponent(TClass componentClass, TWinControl* parent, Integer left, Integer top,
-                                 Integer width, Integer height) override;
+  TComponent* InsertNewComponent(TClass componentClass, TWinControl* parent, Integer left,
+                                 Integer top, Integer width, Integer height) override;
   TComponent* InsertArmedComponent(TWinControl* parent, const TRect& rect) override;
   bool IsRootField(TComponent* component) override;
   bool HasNoDesignPresence(TComponent* component) override;
@@ -268,7 +301,9 @@ class TzCustomFormDesigner : public TBaseDesigner,
   // ---- Undo snapshots (index 0 is the newest)
   Integer UndoCount() const { return static_cast<Integer>(FUndoList.size()); }
   Integer UndoPosition() const { return FUndoPosition; }
-  TMemoryStream* UndoSnapshot(Integer index) const { return FUndoList.at(static_cast<std::size_t>(index)).get(); }
+  TMemoryStream* UndoSnapshot(Integer index) const {
+    return FUndoList.at(static_cast<std::size_t>(index)).get();
+  }
   bool CanUndo() const;
   bool CanRedo() const;
   void PushUndoSnapshot();
@@ -344,11 +379,13 @@ class TzCustomFormDesigner : public TBaseDesigner,
   virtual void SelectionChanged();
   virtual void ReaderSetName(TReader& reader, TComponent* component, String& name);
   void ShowPendingHint() override;
-  void DesignMouseDown(TControl* sender, TMouseButton button, TShiftState shift, Integer x, Integer y) override;
+  void DesignMouseDown(TControl* sender, TMouseButton button, TShiftState shift, Integer x,
+                       Integer y) override;
   void DesignMouseMove(TControl* sender, TShiftState shift, Integer x, Integer y) override;
   void DesignKeyDown(TControl* sender, Word& key, TShiftState shift) override;
   void DesignKeyPress(TControl* sender, WideChar& key) override;
-  void DesignMouseUp(TControl* sender, TMouseButton button, TShiftState shift, Integer x, Integer y) override;
+  void DesignMouseUp(TControl* sender, TMouseButton button, TShiftState shift, Integer x,
+                     Integer y) override;
   void DesignKeyUp(TControl* sender, Word& key, TShiftState shift) override;
 
  public:
@@ -371,7 +408,8 @@ class TzCustomFormDesigner : public TBaseDesigner,
   virtual void HideTabOrderBadges() {}
   // Guideline snapping of a moving or sizing drag: the offset to subtract
   // on each axis and whether a guideline was found there.
-  virtual void GuidelineOffset(const TRect& dragRect, Integer& dx, Integer& dy, bool& guidedX, bool& guidedY) {}
+  virtual void GuidelineOffset(const TRect& dragRect, Integer& dx, Integer& dy, bool& guidedX,
+                               bool& guidedY) {}
 
   void ExpandGroups();
   void ActivatePageOf(TControl* control);
@@ -389,7 +427,8 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void DrawFeedback();
   TRect SizingRect() const;
   void ApplyKeyboardMove(Word key, TShiftState shift);
-  void ChangeBounds(const std::vector<TControl*>& controls, Integer dx, Integer dy, Integer dw, Integer dh);
+  void ChangeBounds(const std::vector<TControl*>& controls, Integer dx, Integer dy, Integer dw,
+                    Integer dh);
   void InvalidateCornerMarks(const std::vector<TPoint>& marks);
   std::vector<TPoint> ComputeCornerMarks() const;
   // Erases the marks drawn and draws those due now (after a setting changed).
@@ -419,7 +458,8 @@ class TzCustomFormDesigner : public TBaseDesigner,
   // the front in child order, so they stay above controls.
   void BringIconsToFront();
   // Drops from a palette insert the armed class.
-  bool DesignDragOver(TControl* sender, TObject* source, Integer x, Integer y, TDragState state) override;
+  bool DesignDragOver(TControl* sender, TObject* source, Integer x, Integer y,
+                      TDragState state) override;
   void DesignDragDrop(TControl* sender, TObject* source, Integer x, Integer y) override;
   // The hint while dragging: "left, top" of the moved selection or
   // "width, height" of the sized control; "" shows none.
@@ -463,7 +503,8 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void ModuleVerbClick(TObject* sender);
   void OwnerFormResized();
   TComponent* ResolveOwner(const String& name, String& member);
-  void ListMethodsOf(TComponent* root, const String& prefix, PTypeInfo typeData, const TGetStrProc& proc);
+  void ListMethodsOf(TComponent* root, const String& prefix, PTypeInfo typeData,
+                     const TGetStrProc& proc);
   bool MethodFits(const TMethodEntry* entry, PTypeInfo typeData);
 
   TComponent* FRoot = nullptr;

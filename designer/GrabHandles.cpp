@@ -35,12 +35,16 @@ TSmallRect::~TSmallRect() {
 TCursor TSmallRect::CursorOf(Integer number) {
   switch (number) {
     case 1:
-    case 2: return crSizeNWSE;
+    case 2:
+      return crSizeNWSE;
     case 3:
-    case 4: return crSizeNESW;
+    case 4:
+      return crSizeNESW;
     case 5:
-    case 6: return crSizeNS;
-    default: return crSizeWE;
+    case 6:
+      return crSizeNS;
+    default:
+      return crSizeWE;
   }
 }
 
@@ -54,9 +58,15 @@ void TSmallRect::ApplyShape() {
   Integer g = Width();
   HRGN rgn = nullptr;
   switch (FSettings->MarkerShape()) {
-    case msReactangle: rgn = CreateRectRgn(0, 0, g, g); break;
-    case msCircle: rgn = CreateEllipticRgn(0, 0, g + 1, g + 1); break;
-    case msRoundRect: rgn = CreateRoundRectRgn(0, 0, g + 1, g + 1, 2, 2); break;
+    case msReactangle:
+      rgn = CreateRectRgn(0, 0, g, g);
+      break;
+    case msCircle:
+      rgn = CreateEllipticRgn(0, 0, g + 1, g + 1);
+      break;
+    case msRoundRect:
+      rgn = CreateRoundRectRgn(0, 0, g + 1, g + 1, 2, 2);
+      break;
   }
   SetWindowRgn(WindowHandle(), rgn, true);
 }

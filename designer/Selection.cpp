@@ -20,7 +20,9 @@ bool IsIn(const std::vector<TComponent*>& list, const TComponent* c) {
   return std::find(list.begin(), list.end(), c) != list.end();
 }
 
-bool Inside(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+bool Inside(const TRect& r, TPoint p) {
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
 
 constexpr Integer kMarkSize = 5;
 constexpr TColor kMarkColor = 0x808080;  // clGray
@@ -53,7 +55,8 @@ TControl* DeepestAt(TWinControl* parent, TPoint screen) {
 
 }  // namespace
 
-// ---- Selecting ------------------------------------------------------------------------------------
+// ---- Selecting
+// ------------------------------------------------------------------------------------
 
 TControl* TzCustomFormDesigner::DesignObjectOf(TControl* sender) const {
   for (TControl* c = sender; c; c = c->Parent()) {
@@ -119,7 +122,8 @@ TControl* TzCustomFormDesigner::PrimaryControl() const {
   return FSelection.empty() ? nullptr : dynamic_cast<TControl*>(FSelection.front());
 }
 
-// ---- Icons and their captions --------------------------------------------------------------------
+// ---- Icons and their captions
+// --------------------------------------------------------------------
 
 TControl* TzCustomFormDesigner::CaptionIcon(TControl* control) const {
   auto* caption = dynamic_cast<TComponentCaption*>(control);
@@ -131,7 +135,8 @@ TControl* TzCustomFormDesigner::IconCaption(TControl* icon) const {
   return i ? i->Caption() : nullptr;
 }
 
-// ---- Hit testing ------------------------------------------------------------------------------------
+// ---- Hit testing
+// ------------------------------------------------------------------------------------
 
 TControl* TzCustomFormDesigner::HitTest(TPoint containerPoint) {
   if (!FDesignContainer) return nullptr;
@@ -159,7 +164,8 @@ TControl* TzCustomFormDesigner::HitTest(TPoint containerPoint) {
   return hit;
 }
 
-// ---- Keyboard selection -----------------------------------------------------------------------------
+// ---- Keyboard selection
+// -----------------------------------------------------------------------------
 
 void TzCustomFormDesigner::SelectNextComponent() {
   if (!FRoot || FRoot->ComponentCount() == 0) return;
@@ -241,7 +247,8 @@ bool TzCustomFormDesigner::NeighbourSelect(Word key) {
       case VK_DOWN:
         if (dy < 0) d = -dy - dx * dx / dy;
         break;
-      default: break;
+      default:
+        break;
     }
     if (d < bestDistance) {
       bestDistance = d;
@@ -254,7 +261,8 @@ bool TzCustomFormDesigner::NeighbourSelect(Word key) {
   return true;
 }
 
-// ---- Announcing a change ------------------------------------------------------------------------------
+// ---- Announcing a change
+// ------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::SelectionChanged() {
   ++FIconUpdate;
@@ -267,7 +275,8 @@ void TzCustomFormDesigner::SelectionChanged() {
     if (FDesignContainer && DesignedForm()) {
       if (FSelection.size() == 1) {
         TComponent* component = IconComponent(FSelection.front());
-        FSelMarker->SetLockedLook(FLockControls || (!CanMoveComponent(component) && !CanChangeSize(component)));
+        FSelMarker->SetLockedLook(FLockControls ||
+                                  (!CanMoveComponent(component) && !CanChangeSize(component)));
         if (FActive) marked = dynamic_cast<TControl*>(FSelection.front());
       } else {
         for (TComponent* c : FSelection)
@@ -288,7 +297,8 @@ void TzCustomFormDesigner::SelectionChanged() {
   --FIconUpdate;
 }
 
-// ---- Grab handles -------------------------------------------------------------------------------------
+// ---- Grab handles
+// -------------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::UpdateMarkers() {
   TControl* marked = FSelMarker->MarkedControl();
@@ -309,12 +319,14 @@ void TzCustomFormDesigner::UpdateMarkers() {
     y = p.Y;
   }
   Integer w = marked->Width(), h = marked->Height();
-  const TPoint centres[8] = {{x, y},         {x + w, y + h},     {x + w, y},     {x, y + h},
-                             {x + w / 2, y}, {x + w / 2, y + h}, {x, y + h / 2}, {x + w, y + h / 2}};
+  const TPoint centres[8] = {{x, y},         {x + w, y + h},    {x + w, y},
+                             {x, y + h},     {x + w / 2, y},    {x + w / 2, y + h},
+                             {x, y + h / 2}, {x + w, y + h / 2}};
   for (Integer i = 0; i < 8; ++i) FSelMarker->PlaceHandle(i + 1, frame, centres[i]);
 }
 
-// ---- Corner marks of a multiple selection ---------------------------------------------------------------
+// ---- Corner marks of a multiple selection
+// ---------------------------------------------------------------
 
 std::vector<TPoint> TzCustomFormDesigner::ComputeCornerMarks() const {
   std::vector<TPoint> marks;
@@ -361,17 +373,21 @@ void TzCustomFormDesigner::InvalidateCornerMarks(const std::vector<TPoint>& mark
     TPoint o = w->ClientToScreen(TPoint{0, 0});
     windows.push_back({w, TRect{o.X, o.Y, o.X + w->ClientWidth(), o.Y + w->ClientHeight()}, depth});
     for (Integer i = 0; i < w->ControlCount(); ++i)
-      if (auto* child = dynamic_cast<TWinControl*>(w->Controls(i))) pending.push_back({child, depth + 1});
+      if (auto* child = dynamic_cast<TWinControl*>(w->Controls(i)))
+        pending.push_back({child, depth + 1});
   }
   constexpr Integer kCell = 64;
   auto cellOf = [](Integer v) { return v >= 0 ? v / kCell : (v - kCell + 1) / kCell; };
-  auto key = [](Integer cx, Integer cy) { return (static_cast<Int64>(cx) << 32) ^ static_cast<std::uint32_t>(cy); };
+  auto key = [](Integer cx, Integer cy) {
+    return (static_cast<Int64>(cx) << 32) ^ static_cast<std::uint32_t>(cy);
+  };
   std::unordered_map<Int64, std::vector<std::size_t>> cells;
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const TRect& r = windows[i].Screen;
     if (r.Right <= r.Left || r.Bottom <= r.Top) continue;
     for (Integer cy = cellOf(r.Top); cy <= cellOf(r.Bottom - 1); ++cy)
-      for (Integer cx = cellOf(r.Left); cx <= cellOf(r.Right - 1); ++cx) cells[key(cx, cy)].push_back(i);
+      for (Integer cx = cellOf(r.Left); cx <= cellOf(r.Right - 1); ++cx)
+        cells[key(cx, cy)].push_back(i);
   }
   std::vector<std::size_t> candidates;
   for (const TPoint& m : marks) {
@@ -383,21 +399,25 @@ void TzCustomFormDesigner::InvalidateCornerMarks(const std::vector<TPoint>& mark
         if (it == cells.end()) continue;
         for (std::size_t i : it->second) {
           const TRect& r = windows[i].Screen;
-          if (square.Right <= r.Left || square.Left >= r.Right || square.Bottom <= r.Top || square.Top >= r.Bottom)
+          if (square.Right <= r.Left || square.Left >= r.Right || square.Bottom <= r.Top ||
+              square.Top >= r.Bottom)
             continue;
-          if (std::find(candidates.begin(), candidates.end(), i) == candidates.end()) candidates.push_back(i);
+          if (std::find(candidates.begin(), candidates.end(), i) == candidates.end())
+            candidates.push_back(i);
         }
       }
     Integer holder = -1;  // depth of the deepest window holding the whole square
     for (std::size_t i : candidates) {
       const TRect& r = windows[i].Screen;
-      bool whole = square.Left >= r.Left && square.Right <= r.Right && square.Top >= r.Top && square.Bottom <= r.Bottom;
+      bool whole = square.Left >= r.Left && square.Right <= r.Right && square.Top >= r.Top &&
+                   square.Bottom <= r.Bottom;
       if (whole) holder = std::max(holder, windows[i].Depth);
     }
     for (std::size_t i : candidates) {
       if (windows[i].Depth < holder) continue;
       const TRect& r = windows[i].Screen;
-      TRect local{square.Left - r.Left, square.Top - r.Top, square.Right - r.Left, square.Bottom - r.Top};
+      TRect local{square.Left - r.Left, square.Top - r.Top, square.Right - r.Left,
+                  square.Bottom - r.Top};
       InvalidateRect(windows[i].Control->WindowHandle(), &local, true);
     }
   }
@@ -411,7 +431,9 @@ void TzCustomFormDesigner::PaintCornerMarks(TWinControl* control, HDC dc) {
   canvas.SetHandle(dc);
   canvas.Brush()->SetStyle(bsSolid);
   canvas.Brush()->SetColor(kMarkColor);
-  auto square = [&](TPoint p) { canvas.FillRect(TRect{p.X, p.Y, p.X + kMarkSize, p.Y + kMarkSize}); };
+  auto square = [&](TPoint p) {
+    canvas.FillRect(TRect{p.X, p.Y, p.X + kMarkSize, p.Y + kMarkSize});
+  };
   if (local) {
     Integer w = control->ClientWidth(), h = control->ClientHeight();
     square({0, 0});

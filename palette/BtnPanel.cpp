@@ -8,7 +8,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 
-DEFINE_TYPEINFO(TypeInfo_TRowOrientation, MakeEnumType("TRowOrientation", {"roHorizontal", "roVertical", "roList"}))
+DEFINE_TYPEINFO(TypeInfo_TRowOrientation,
+                MakeEnumType("TRowOrientation", {"roHorizontal", "roVertical", "roList"}))
 
 IMPLEMENT_CLASS(TBtnMargins) {
   b.Prop<&TBtnMargins::Left, &TBtnMargins::SetLeft>("Left", TypeInfo_Integer).Default(0);
@@ -28,7 +29,8 @@ void RegisterBtnPanelClasses() {
   RegisterClasses({TBtnMargins::StaticClass()});
 }
 
-// ---- TBtnMargins -------------------------------------------------------------------------------------
+// ---- TBtnMargins
+// -------------------------------------------------------------------------------------
 
 void TBtnMargins::SetValue(Integer index, Integer value) {
   if (FValues[index] == value) return;
@@ -45,13 +47,16 @@ void TBtnMargins::Assign(TPersistent* source) {
   TPersistent::Assign(source);
 }
 
-TPersistent* TBtnMargins::GetOwner() const { return FPanel; }
+TPersistent* TBtnMargins::GetOwner() const {
+  return FPanel;
+}
 
 void TBtnMargins::Changed() {
   if (FPanel && !FPanel->IsLoading()) FPanel->UpdateSize();
 }
 
-// ---- TCustomBtnPanel ----------------------------------------------------------------------------------
+// ---- TCustomBtnPanel
+// ----------------------------------------------------------------------------------
 
 TCustomBtnPanel::TCustomBtnPanel(TComponent* owner)
     : TCustomPanel(owner), FMargins(std::make_unique<TBtnMargins>(this)) {
@@ -136,16 +141,23 @@ TPoint TCustomBtnPanel::NeededSize() const {
   Integer across = n < r ? std::max<Integer>(n, 1) : r;
   Integer wide = 0, high = 0;
   switch (FOrientation) {
-    case roHorizontal: wide = lines, high = across; break;
-    case roVertical: wide = across, high = lines; break;
-    case roList: high = n; break;
+    case roHorizontal:
+      wide = lines, high = across;
+      break;
+    case roVertical:
+      wide = across, high = lines;
+      break;
+    case roList:
+      high = n;
+      break;
   }
   const TBtnMargins& m = *FMargins;
   Integer b = BevelExtent();
-  Integer width = FOrientation == roList
-                      ? Width()
-                      : (m.BtnHorz() + FButtonWidth) * wide + m.Left() + m.Right() - m.BtnHorz() + 2 * b;
-  Integer height = (m.BtnVert() + FButtonHeight) * high + m.Top() + m.Bottom() - m.BtnVert() + 2 * b;
+  Integer width = FOrientation == roList ? Width()
+                                         : (m.BtnHorz() + FButtonWidth) * wide + m.Left() +
+                                               m.Right() - m.BtnHorz() + 2 * b;
+  Integer height =
+      (m.BtnVert() + FButtonHeight) * high + m.Top() + m.Bottom() - m.BtnVert() + 2 * b;
   return {width, height};
 }
 
@@ -171,7 +183,8 @@ TRect TCustomBtnPanel::ButtonRect(Integer index) const {
   Integer b = BevelExtent();
   Integer left = b + m.Left() + column * (m.BtnHorz() + FButtonWidth);
   Integer top = b + m.Top() + row * (m.BtnVert() + FButtonHeight);
-  Integer width = FOrientation == roList ? ClientWidth() - m.Left() - m.Right() - 2 * b : FButtonWidth;
+  Integer width =
+      FOrientation == roList ? ClientWidth() - m.Left() - m.Right() - 2 * b : FButtonWidth;
   return Bounds(left, top, width, FButtonHeight);
 }
 
@@ -208,7 +221,8 @@ void TCustomBtnPanel::Paint() {
   TRect clip = canvas->ClipRect();
   for (Integer i = 0; i < FButtonCount; ++i) {
     TRect r = ButtonRect(i);
-    if (!clip.IsEmpty() && (r.Right <= clip.Left || clip.Right <= r.Left || r.Bottom <= clip.Top || clip.Bottom <= r.Top))
+    if (!clip.IsEmpty() && (r.Right <= clip.Left || clip.Right <= r.Left || r.Bottom <= clip.Top ||
+                            clip.Bottom <= r.Top))
       continue;
     bool down = i == FDownButton, hot = i == FHotButton;
     if (FFlat) {

@@ -12,28 +12,38 @@
 #include "registry/PackageMng.h"
 
 DEFINE_TYPEINFO(TypeInfo_TComponentClassDragImage,
-                MakeEnumType("TComponentClassDragImage", {"cdiNone", "cdiIcon", "cdiIconAndCaption"}))
+                MakeEnumType("TComponentClassDragImage",
+                             {"cdiNone", "cdiIcon", "cdiIconAndCaption"}))
 
 IMPLEMENT_CLASS(TPalettePanel) {
   b.Prop<&TPalettePanel::Page, &TPalettePanel::SetPage>("Page", TypeInfo_String);
-  b.Prop<&TPalettePanel::Orientation, &TPalettePanel::SetOrientation>("Orientation", TypeInfo_TRowOrientation)
+  b.Prop<&TPalettePanel::Orientation, &TPalettePanel::SetOrientation>("Orientation",
+                                                                      TypeInfo_TRowOrientation)
       .Default(roHorizontal);
-  b.Prop<&TPalettePanel::DragImageType, &TPalettePanel::SetDragImageType>("DragImageType",
-                                                                         TypeInfo_TComponentClassDragImage)
+  b.Prop<&TPalettePanel::DragImageType, &TPalettePanel::SetDragImageType>(
+       "DragImageType", TypeInfo_TComponentClassDragImage)
       .Default(cdiIconAndCaption);
-  b.Prop<&TPalettePanel::RowCount, &TPalettePanel::SetRowCount>("RowCount", TypeInfo_Integer).Default(1);
-  b.Prop<&TPalettePanel::ButtonWidth, &TPalettePanel::SetButtonWidth>("ButtonWidth", TypeInfo_Integer).Default(25);
-  b.Prop<&TPalettePanel::ButtonHeight, &TPalettePanel::SetButtonHeight>("ButtonHeight", TypeInfo_Integer)
+  b.Prop<&TPalettePanel::RowCount, &TPalettePanel::SetRowCount>("RowCount", TypeInfo_Integer)
+      .Default(1);
+  b.Prop<&TPalettePanel::ButtonWidth, &TPalettePanel::SetButtonWidth>("ButtonWidth",
+                                                                      TypeInfo_Integer)
       .Default(25);
-  b.Prop<&TPalettePanel::DownButton, &TPalettePanel::SetDownButton>("DownButton", TypeInfo_Integer).Default(-1);
-  b.Prop<&TPalettePanel::Transparent, &TPalettePanel::SetTransparent>("Transparent", TypeInfo_Boolean)
+  b.Prop<&TPalettePanel::ButtonHeight, &TPalettePanel::SetButtonHeight>("ButtonHeight",
+                                                                        TypeInfo_Integer)
+      .Default(25);
+  b.Prop<&TPalettePanel::DownButton, &TPalettePanel::SetDownButton>("DownButton", TypeInfo_Integer)
+      .Default(-1);
+  b.Prop<&TPalettePanel::Transparent, &TPalettePanel::SetTransparent>("Transparent",
+                                                                      TypeInfo_Boolean)
       .Default(true);
   b.Prop<&TPalettePanel::Flat, &TPalettePanel::SetFlat>("Flat", TypeInfo_Boolean).Default(true);
-  b.Prop<&TPalettePanel::Margins, &TPalettePanel::SetMargins>("Margins", ClassTypeInfo<TBtnMargins>);
+  b.Prop<&TPalettePanel::Margins, &TPalettePanel::SetMargins>("Margins",
+                                                              ClassTypeInfo<TBtnMargins>);
 }
 
 IMPLEMENT_CLASS(TPaletteTab) {
-  b.Prop<&TPaletteTab::ResetOnChange, &TPaletteTab::SetResetOnChange>("ResetOnChange", TypeInfo_Boolean)
+  b.Prop<&TPaletteTab::ResetOnChange, &TPaletteTab::SetResetOnChange>("ResetOnChange",
+                                                                      TypeInfo_Boolean)
       .Default(true);
   b.Prop<&TPaletteTab::Flat, &TPaletteTab::SetFlat>("Flat", TypeInfo_Boolean).Default(true);
   b.Prop<&TPaletteTab::PalettePanel>("PalettePanel", ClassTypeInfo<TPalettePanel>);
@@ -63,7 +73,9 @@ TSharedDragImage& SharedDragImage() {
   return shared;
 }
 
-TColor BottomLeft(TBitmap* bitmap) { return bitmap->Canvas()->GetPixel(0, bitmap->Height() - 1); }
+TColor BottomLeft(TBitmap* bitmap) {
+  return bitmap->Canvas()->GetPixel(0, bitmap->Height() - 1);
+}
 
 // Draws bitmap at (x, y) with the colour of its bottom-left pixel transparent.
 void DrawTransparent(TCanvas* canvas, Integer x, Integer y, TBitmap* bitmap) {
@@ -77,7 +89,8 @@ void DrawTransparent(TCanvas* canvas, Integer x, Integer y, TBitmap* bitmap) {
 
 }  // namespace
 
-// ---- TPalettePanel --------------------------------------------------------------------------------------
+// ---- TPalettePanel
+// --------------------------------------------------------------------------------------
 
 TPalettePanel::TPalettePanel(TComponent* owner) : TCustomBtnPanel(owner) {
   SetAutoSize(true);
@@ -89,7 +102,9 @@ TPalettePanel::TPalettePanel(TComponent* owner) : TCustomBtnPanel(owner) {
   DesignerManager()->AddListener(static_cast<IPaletteNotify*>(this));
 }
 
-TPalettePanel::~TPalettePanel() { DesignerManager()->RemoveListener(static_cast<IPaletteNotify*>(this)); }
+TPalettePanel::~TPalettePanel() {
+  DesignerManager()->RemoveListener(static_cast<IPaletteNotify*>(this));
+}
 
 void TPalettePanel::SetPage(const String& value) {
   FPage = value;
@@ -118,7 +133,9 @@ void TPalettePanel::ArmedClassChanged() {
   Invalidate();  // the sticky frame may have changed
 }
 
-void TPalettePanel::RegistryChanged() { CollectButtons(); }
+void TPalettePanel::RegistryChanged() {
+  CollectButtons();
+}
 
 void TPalettePanel::ButtonClick(Integer index, TShiftState shift) {
   if (index < 0 || index >= static_cast<Integer>(FEntries.size())) return;
@@ -151,8 +168,8 @@ void TPalettePanel::DrawButtonFace(const TRect& rect, Integer index) {
       DrawTransparent(canvas, rect.Left + 2, top, bitmap);
       String text = UTF8Encode(entry->HintText());
       canvas->Brush()->SetStyle(bsClear);
-      canvas->TextOut(rect.Left + bitmap->Width() + 5, top + (bitmap->Height() - canvas->TextHeight(text)) / 2,
-                      text);
+      canvas->TextOut(rect.Left + bitmap->Width() + 5,
+                      top + (bitmap->Height() - canvas->TextHeight(text)) / 2, text);
     }
   }
   if (DesignerManager()->Sticky() && index == DownButton()) {
@@ -174,7 +191,8 @@ TDragImageList* TPalettePanel::GetDragImages() {
   TSharedDragImage& shared = SharedDragImage();
   TClass armed = DesignerManager()->ArmedClass();
   bool withCaption = FDragImageType == cdiIconAndCaption;
-  if (shared.List && shared.BuiltFor == armed && shared.BuiltWithCaption == withCaption) return shared.List;
+  if (shared.List && shared.BuiltFor == armed && shared.BuiltWithCaption == withCaption)
+    return shared.List;
   if (!shared.List) shared.List = new TDragImageList(nullptr);
   TBitmap bitmap;
   String text;
@@ -215,7 +233,8 @@ TDragImageList* TPalettePanel::GetDragImages() {
   return shared.List;
 }
 
-// ---- TPaletteTab ----------------------------------------------------------------------------------------
+// ---- TPaletteTab
+// ----------------------------------------------------------------------------------------
 
 TPaletteTab::TPaletteTab(TComponent* owner) : TTabControl(owner) {
   SetBounds(0, 0, 502, 56);
@@ -253,21 +272,30 @@ TPaletteTab::TPaletteTab(TComponent* owner) : TTabControl(owner) {
   LayoutParts();
 }
 
-TPaletteTab::~TPaletteTab() { DesignerManager()->RemoveListener(static_cast<IPaletteNotify*>(this)); }
+TPaletteTab::~TPaletteTab() {
+  DesignerManager()->RemoveListener(static_cast<IPaletteNotify*>(this));
+}
 
-bool TPaletteTab::Flat() const { return FArrow->Flat(); }
+bool TPaletteTab::Flat() const {
+  return FArrow->Flat();
+}
 
 void TPaletteTab::SetFlat(bool value) {
   FArrow->SetFlat(value);
   FPanel->SetFlat(value);
 }
 
-TDragMode TPaletteTab::PanelDragMode() const { return FPanel->DragMode(); }
+TDragMode TPaletteTab::PanelDragMode() const {
+  return FPanel->DragMode();
+}
 
-void TPaletteTab::SetPanelDragMode(TDragMode value) { FPanel->SetDragMode(value); }
+void TPaletteTab::SetPanelDragMode(TDragMode value) {
+  FPanel->SetDragMode(value);
+}
 
 void TPaletteTab::BuildTabs() {
-  String selected = TabIndex() >= 0 && TabIndex() < Tabs()->Count() ? Tabs()->Strings(TabIndex()) : String();
+  String selected =
+      TabIndex() >= 0 && TabIndex() < Tabs()->Count() ? Tabs()->Strings(TabIndex()) : String();
   Tabs()->BeginUpdate();
   Tabs()->Clear();
   if (TPackageMng* registry = PackageMng()) {
@@ -289,14 +317,19 @@ void TPaletteTab::BuildTabs() {
 }
 
 void TPaletteTab::Change() {
-  FPanel->SetPage(TabIndex() >= 0 && TabIndex() < Tabs()->Count() ? Tabs()->Strings(TabIndex()) : String());
+  FPanel->SetPage(TabIndex() >= 0 && TabIndex() < Tabs()->Count() ? Tabs()->Strings(TabIndex())
+                                                                  : String());
   if (FResetOnChange) DesignerManager()->SetArmedClass(nullptr);
   TTabControl::Change();
 }
 
-void TPaletteTab::ArmedClassChanged() { FArrow->SetDown(DesignerManager()->ArmedClass() == nullptr); }
+void TPaletteTab::ArmedClassChanged() {
+  FArrow->SetDown(DesignerManager()->ArmedClass() == nullptr);
+}
 
-void TPaletteTab::RegistryChanged() { BuildTabs(); }
+void TPaletteTab::RegistryChanged() {
+  BuildTabs();
+}
 
 void TPaletteTab::ArrowClick(TObject*) {
   DesignerManager()->SetArmedClass(nullptr);
@@ -316,8 +349,8 @@ void TPaletteTab::LayoutParts() {
   FScroller->SetBounds(display.Right - width, display.Top, width, display.Height());
 }
 
-void TPaletteTab::ScrollerScroll(TObject*, TShiftState, Integer x, Integer y, TPageScrollerOrientation,
-                                 Integer& delta) {
+void TPaletteTab::ScrollerScroll(TObject*, TShiftState, Integer x, Integer y,
+                                 TPageScrollerOrientation, Integer& delta) {
   // The scroller names no direction: the pressed arrow (under the mouse) does.
   TPoint p = FScroller->ScreenToClient({x, y});
   bool back = p.X < FScroller->Width() / 2;

@@ -83,8 +83,8 @@ class TPaletteTab : public TTabControl, public IPaletteNotify {
  private:
   void ArrowClick(TObject* sender);
   // One step of the scroller: 28 pixels forward; back to a button boundary.
-  void ScrollerScroll(TObject* sender, TShiftState shift, Integer x, Integer y, TPageScrollerOrientation orientation,
-                      Integer& delta);
+  void ScrollerScroll(TObject* sender, TShiftState shift, Integer x, Integer y,
+                      TPageScrollerOrientation orientation, Integer& delta);
   void LayoutParts();
   bool FResetOnChange = true;
   TPalettePanel* FPanel = nullptr;

@@ -45,8 +45,8 @@ TTypeInfo MakeMethodType(const char* name, std::initializer_list<TParamInfo> par
 TTypeInfo MakeInterfaceType(const char* name);
 
 // Defines `PTypeInfo Fn()` returning one lazily built record.
-#define DEFINE_TYPEINFO(Fn, ...)             \
-  PTypeInfo Fn() {                           \
+#define DEFINE_TYPEINFO(Fn, ...)               \
+  PTypeInfo Fn() {                             \
     static const TTypeInfo info = __VA_ARGS__; \
-    return &info;                            \
+    return &info;                              \
   }

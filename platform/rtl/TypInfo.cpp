@@ -26,7 +26,9 @@ bool IsOrdinalKind(TTypeKind k) {
   return k == tkInteger || k == tkChar || k == tkWChar || k == tkEnumeration || k == tkSet ||
          k == tkInt64;
 }
-bool IsStringKind(TTypeKind k) { return k == tkString || k == tkLString; }
+bool IsStringKind(TTypeKind k) {
+  return k == tkString || k == tkLString;
+}
 
 }  // namespace
 
@@ -42,7 +44,9 @@ PPropInfo GetPropInfo(const TObject* instance, const String& name) {
   return instance ? GetPropInfo(instance->ClassType(), name) : nullptr;
 }
 
-const std::vector<PPropInfo>& GetPropInfos(TClass cls) { return cls->AllProps; }
+const std::vector<PPropInfo>& GetPropInfos(TClass cls) {
+  return cls->AllProps;
+}
 
 std::vector<PPropInfo> GetPropList(TClass cls, TTypeKinds kinds, bool sorted) {
   std::vector<PPropInfo> list;
@@ -79,7 +83,9 @@ void SetOrdProp(TObject* instance, PPropInfo prop, Int64 value) {
   prop->Set.Ord(instance, value);
 }
 
-Int64 GetInt64Prop(const TObject* instance, PPropInfo prop) { return GetOrdProp(instance, prop); }
+Int64 GetInt64Prop(const TObject* instance, PPropInfo prop) {
+  return GetOrdProp(instance, prop);
+}
 void SetInt64Prop(TObject* instance, PPropInfo prop, Int64 value) {
   SetOrdProp(instance, prop, value);
 }
@@ -380,10 +386,13 @@ TTypeInfo MakeInterfaceType(const char* name) {
   return t;
 }
 
-DEFINE_TYPEINFO(TypeInfo_Integer, MakeOrdinalType(tkInteger, "Integer", otSLong, INT32_MIN, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_Integer,
+                MakeOrdinalType(tkInteger, "Integer", otSLong, INT32_MIN, INT32_MAX))
 DEFINE_TYPEINFO(TypeInfo_Cardinal, MakeOrdinalType(tkInteger, "Cardinal", otULong, 0, UINT32_MAX))
-DEFINE_TYPEINFO(TypeInfo_SmallInt, MakeOrdinalType(tkInteger, "SmallInt", otSWord, INT16_MIN, INT16_MAX))
-DEFINE_TYPEINFO(TypeInfo_ShortInt, MakeOrdinalType(tkInteger, "ShortInt", otSByte, INT8_MIN, INT8_MAX))
+DEFINE_TYPEINFO(TypeInfo_SmallInt,
+                MakeOrdinalType(tkInteger, "SmallInt", otSWord, INT16_MIN, INT16_MAX))
+DEFINE_TYPEINFO(TypeInfo_ShortInt,
+                MakeOrdinalType(tkInteger, "ShortInt", otSByte, INT8_MIN, INT8_MAX))
 DEFINE_TYPEINFO(TypeInfo_Byte, MakeOrdinalType(tkInteger, "Byte", otUByte, 0, UINT8_MAX))
 DEFINE_TYPEINFO(TypeInfo_Word, MakeOrdinalType(tkInteger, "Word", otUWord, 0, UINT16_MAX))
 DEFINE_TYPEINFO(TypeInfo_Int64, MakeOrdinalType(tkInt64, "Int64", otSLong, INT64_MIN, INT64_MAX))
@@ -403,4 +412,5 @@ DEFINE_TYPEINFO(TypeInfo_TTime, MakeFloatType("TTime", ftDouble))
 DEFINE_TYPEINFO(TypeInfo_Variant, MakeStringType(tkVariant, "Variant"))
 DEFINE_TYPEINFO(TypeInfo_IInterface, MakeInterfaceType("IInterface"))
 DEFINE_TYPEINFO(TypeInfo_TNotifyEvent, MakeMethodType("TNotifyEvent", {{0, "Sender", "TObject"}}))
-DEFINE_TYPEINFO(TypeInfo_TAlignment, MakeEnumType("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}))
+DEFINE_TYPEINFO(TypeInfo_TAlignment,
+                MakeEnumType("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}))

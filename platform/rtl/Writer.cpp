@@ -30,7 +30,9 @@ TWriter::~TWriter() {
   }
 }
 
-void TWriter::WriteRootComponent(TComponent* root) { WriteDescendent(root, nullptr); }
+void TWriter::WriteRootComponent(TComponent* root) {
+  WriteDescendent(root, nullptr);
+}
 
 void TWriter::WriteDescendent(TComponent* root, TComponent* ancestor) {
   SetRoot(root);
@@ -193,7 +195,9 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo prop) {
   }
 }
 
-void TWriter::WritePropName(const String& name) { WriteStr(FPropPath + name); }
+void TWriter::WritePropName(const String& name) {
+  WriteStr(FPropPath + name);
+}
 
 String TWriter::ComponentReferenceName(TComponent* component) const {
   TComponent* lookup = FLookupRoot ? FLookupRoot : FRoot;

@@ -8,37 +8,61 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ImgList.h"
 
-DEFINE_TYPEINFO(TypeInfo_TActionListState, MakeEnumType("TActionListState", {"asNormal", "asSuspended", "asSuspendedEnabled"}))
-DEFINE_TYPEINFO(TypeInfo_TActionEvent, MakeMethodType("TActionEvent", {{0, "Action", "TBasicAction"}, {pfVar, "Handled", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TActionListState,
+                MakeEnumType("TActionListState", {"asNormal", "asSuspended", "asSuspendedEnabled"}))
+DEFINE_TYPEINFO(TypeInfo_TActionEvent,
+                MakeMethodType("TActionEvent",
+                               {{0, "Action", "TBasicAction"}, {pfVar, "Handled", "Boolean"}}))
 
 // An action's members in the platform's order (DisableIfNoHandler is not
 // published).
 IMPLEMENT_CLASS(TAction) {
   b.Prop<&TContainedAction::Category, &TContainedAction::SetCategory>("Category", TypeInfo_String);
-  b.Prop<&TCustomAction::GetAutoCheck, &TCustomAction::SetAutoCheck>("AutoCheck", TypeInfo_Boolean).Default(false);
+  b.Prop<&TCustomAction::GetAutoCheck, &TCustomAction::SetAutoCheck>("AutoCheck", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&TCustomAction::GetCaption, &TCustomAction::SetCaption>("Caption", TypeInfo_TCaption);
-  b.Prop<&TCustomAction::GetChecked, &TCustomAction::SetChecked>("Checked", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomAction::GetEnabled, &TCustomAction::SetEnabled>("Enabled", TypeInfo_Boolean).Default(true);
-  b.Prop<&TCustomAction::GetGroupIndex, &TCustomAction::SetGroupIndex>("GroupIndex", TypeInfo_Integer).Default(0);
-  b.Prop<&TCustomAction::GetHelpContext, &TCustomAction::SetHelpContext>("HelpContext", TypeInfo_Integer).Default(0);
-  b.Prop<&TCustomAction::HelpKeyword, &TCustomAction::SetHelpKeyword>("HelpKeyword", TypeInfo_String);
-  b.Prop<&TCustomAction::HelpType, &TCustomAction::SetHelpType>("HelpType", TypeInfo_THelpType).Default(htKeyword);
+  b.Prop<&TCustomAction::GetChecked, &TCustomAction::SetChecked>("Checked", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomAction::GetEnabled, &TCustomAction::SetEnabled>("Enabled", TypeInfo_Boolean)
+      .Default(true);
+  b.Prop<&TCustomAction::GetGroupIndex, &TCustomAction::SetGroupIndex>("GroupIndex",
+                                                                       TypeInfo_Integer)
+      .Default(0);
+  b.Prop<&TCustomAction::GetHelpContext, &TCustomAction::SetHelpContext>("HelpContext",
+                                                                         TypeInfo_Integer)
+      .Default(0);
+  b.Prop<&TCustomAction::HelpKeyword, &TCustomAction::SetHelpKeyword>("HelpKeyword",
+                                                                      TypeInfo_String);
+  b.Prop<&TCustomAction::HelpType, &TCustomAction::SetHelpType>("HelpType", TypeInfo_THelpType)
+      .Default(htKeyword);
   b.Prop<&TCustomAction::GetHint, &TCustomAction::SetHint>("Hint", TypeInfo_String);
-  b.Prop<&TCustomAction::GetImageIndex, &TCustomAction::SetImageIndex>("ImageIndex", TypeInfo_TImageIndex).Default(-1);
-  b.Prop<&TCustomAction::GetShortCut, &TCustomAction::SetShortCut>("ShortCut", TypeInfo_TShortCut).Default(0);
-  b.Prop<&TCustomAction::SecondaryShortCuts, &TCustomAction::SetSecondaryShortCuts>("SecondaryShortCuts", ClassTypeInfo<TShortCutList>).StoredBy<&TCustomAction::IsSecondaryShortCutsStored>();
-  b.Prop<&TCustomAction::GetVisible, &TCustomAction::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
+  b.Prop<&TCustomAction::GetImageIndex, &TCustomAction::SetImageIndex>("ImageIndex",
+                                                                       TypeInfo_TImageIndex)
+      .Default(-1);
+  b.Prop<&TCustomAction::GetShortCut, &TCustomAction::SetShortCut>("ShortCut", TypeInfo_TShortCut)
+      .Default(0);
+  b.Prop<&TCustomAction::SecondaryShortCuts, &TCustomAction::SetSecondaryShortCuts>(
+       "SecondaryShortCuts", ClassTypeInfo<TShortCutList>)
+      .StoredBy<&TCustomAction::IsSecondaryShortCutsStored>();
+  b.Prop<&TCustomAction::GetVisible, &TCustomAction::SetVisible>("Visible", TypeInfo_Boolean)
+      .Default(true);
   b.Prop<&TBasicAction::OnExecute, &TBasicAction::OnExecute>("OnExecute", TypeInfo_TNotifyEvent);
   b.Prop<&TCustomAction::OnHint, &TCustomAction::OnHint>("OnHint", TypeInfo_THintEvent);
   b.Prop<&TBasicAction::OnUpdate, &TBasicAction::OnUpdate>("OnUpdate", TypeInfo_TNotifyEvent);
 }
 IMPLEMENT_CLASS(TCustomActionList) {}
 IMPLEMENT_CLASS(TActionList) {
-  b.Prop<&TCustomActionList::Images, &TCustomActionList::SetImages>("Images", ClassTypeInfo<TCustomImageList>);
-  b.Prop<&TCustomActionList::State, &TCustomActionList::SetState>("State", TypeInfo_TActionListState).Default(asNormal);
-  b.Prop<&TCustomActionList::OnChange, &TCustomActionList::OnChange>("OnChange", TypeInfo_TNotifyEvent);
-  b.Prop<&TCustomActionList::OnExecute, &TCustomActionList::OnExecute>("OnExecute", TypeInfo_TActionEvent);
-  b.Prop<&TCustomActionList::OnUpdate, &TCustomActionList::OnUpdate>("OnUpdate", TypeInfo_TActionEvent);
+  b.Prop<&TCustomActionList::Images, &TCustomActionList::SetImages>(
+      "Images", ClassTypeInfo<TCustomImageList>);
+  b.Prop<&TCustomActionList::State, &TCustomActionList::SetState>("State",
+                                                                  TypeInfo_TActionListState)
+      .Default(asNormal);
+  b.Prop<&TCustomActionList::OnChange, &TCustomActionList::OnChange>("OnChange",
+                                                                     TypeInfo_TNotifyEvent);
+  b.Prop<&TCustomActionList::OnExecute, &TCustomActionList::OnExecute>("OnExecute",
+                                                                       TypeInfo_TActionEvent);
+  b.Prop<&TCustomActionList::OnUpdate, &TCustomActionList::OnUpdate>("OnUpdate",
+                                                                     TypeInfo_TActionEvent);
 }
 
 namespace {
@@ -48,9 +72,13 @@ std::vector<TCustomActionList*>& Lists() {
 }
 }  // namespace
 
-const std::vector<TCustomActionList*>& AllActionLists() { return Lists(); }
+const std::vector<TCustomActionList*>& AllActionLists() {
+  return Lists();
+}
 
-TCustomActionList::TCustomActionList(TComponent* owner) : TComponent(owner) { Lists().push_back(this); }
+TCustomActionList::TCustomActionList(TComponent* owner) : TComponent(owner) {
+  Lists().push_back(this);
+}
 
 TCustomActionList::~TCustomActionList() {
   Destroying();
@@ -61,7 +89,8 @@ TCustomActionList::~TCustomActionList() {
 
 void TCustomActionList::AddAction(TContainedAction* action) {
   if (std::find(FActions.begin(), FActions.end(), action) != FActions.end()) return;
-  if (action->ActionList() && action->ActionList() != this) action->ActionList()->RemoveAction(action);
+  if (action->ActionList() && action->ActionList() != this)
+    action->ActionList()->RemoveAction(action);
   FActions.push_back(action);
   action->AttachToList(this);
   action->FreeNotification(this);
@@ -90,7 +119,9 @@ void TCustomActionList::MoveAction(TContainedAction* action, Integer newIndex) {
   Change();
 }
 
-TCustomImageList* TCustomActionList::Images() const { return static_cast<TCustomImageList*>(FImages); }
+TCustomImageList* TCustomActionList::Images() const {
+  return static_cast<TCustomImageList*>(FImages);
+}
 
 void TCustomActionList::SetImages(TCustomImageList* v) {
   if (FImages == v) return;
@@ -109,7 +140,9 @@ void TCustomActionList::SetState(TActionListState v) {
   }
 }
 
-void TCustomActionList::Change() { OnChange(this); }
+void TCustomActionList::Change() {
+  OnChange(this);
+}
 
 bool TCustomActionList::ExecuteAction(TBasicAction* action) {
   bool handled = false;

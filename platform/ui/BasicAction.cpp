@@ -8,7 +8,8 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 
-DEFINE_TYPEINFO(TypeInfo_THintEvent, MakeMethodType("THintEvent", {{pfVar, "HintStr", "string"}, {pfVar, "CanShow", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_THintEvent, MakeMethodType("THintEvent", {{pfVar, "HintStr", "string"},
+                                                                   {pfVar, "CanShow", "Boolean"}}))
 
 IMPLEMENT_CLASS(TShortCutList) {}
 IMPLEMENT_CLASS(TBasicActionLink) {}
@@ -45,9 +46,12 @@ bool TBasicActionLink::Execute(TComponent* target) {
   return r;
 }
 
-bool TBasicActionLink::Update() { return FAction && FAction->Update(); }
+bool TBasicActionLink::Update() {
+  return FAction && FAction->Update();
+}
 
-// ---- TBasicAction ----------------------------------------------------------------------------------
+// ---- TBasicAction
+// ----------------------------------------------------------------------------------
 TBasicAction::TBasicAction(TComponent* owner) : TComponent(owner) {}
 
 TBasicAction::~TBasicAction() {
@@ -94,7 +98,8 @@ void TBasicAction::Change() {
   for (TBasicActionLink* l : std::vector<TBasicActionLink*>(FClients)) l->Change();
 }
 
-// ---- TContainedAction --------------------------------------------------------------------------------
+// ---- TContainedAction
+// --------------------------------------------------------------------------------
 TContainedAction::~TContainedAction() {
   Destroying();
   if (FActionList) FActionList->RemoveAction(this);
@@ -112,13 +117,17 @@ void TContainedAction::SetCategory(const String& v) {
   Change();
 }
 
-Integer TContainedAction::Index() const { return FActionList ? FActionList->IndexOfAction(this) : -1; }
+Integer TContainedAction::Index() const {
+  return FActionList ? FActionList->IndexOfAction(this) : -1;
+}
 
 void TContainedAction::SetIndex(Integer v) {
   if (FActionList) FActionList->MoveAction(this, v);
 }
 
-TComponent* TContainedAction::GetParentComponent() const { return FActionList; }
+TComponent* TContainedAction::GetParentComponent() const {
+  return FActionList;
+}
 
 void TContainedAction::SetParentComponent(TComponent* value) {
   if (auto* l = dynamic_cast<TCustomActionList*>(value)) SetActionList(l);
@@ -149,7 +158,8 @@ bool TContainedAction::Update() {
   return f && f->Perform(CM_ACTIONUPDATE, 0, PtrToLParam(static_cast<TBasicAction*>(this))) == 1;
 }
 
-// ---- TCustomAction -------------------------------------------------------------------------------------
+// ---- TCustomAction
+// -------------------------------------------------------------------------------------
 TCustomAction::TCustomAction(TComponent* owner)
     : TContainedAction(owner), FSecondaryShortCuts(std::make_unique<TShortCutList>()) {}
 
@@ -265,4 +275,6 @@ void TCustomAction::SetGroupIndex(Integer v) {
   }
 }
 
-bool TCustomAction::HandleShortCut() { return Execute(); }
+bool TCustomAction::HandleShortCut() {
+  return Execute();
+}

@@ -16,52 +16,133 @@
 #include "platform/ui/WinApi.h"
 
 // ---- Type records ---------------------------------------------------------------------------
-DEFINE_TYPEINFO(TypeInfo_TAlign, MakeEnumType("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}))
-DEFINE_TYPEINFO(TypeInfo_TAnchorKind, MakeEnumType("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}))
+DEFINE_TYPEINFO(TypeInfo_TAlign, MakeEnumType("TAlign", {"alNone", "alTop", "alBottom", "alLeft",
+                                                         "alRight", "alClient", "alCustom"}))
+DEFINE_TYPEINFO(TypeInfo_TAnchorKind,
+                MakeEnumType("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}))
 DEFINE_TYPEINFO(TypeInfo_TAnchors, MakeSetType("TAnchors", TypeInfo_TAnchorKind))
 DEFINE_TYPEINFO(TypeInfo_TDragMode, MakeEnumType("TDragMode", {"dmManual", "dmAutomatic"}))
 DEFINE_TYPEINFO(TypeInfo_TDragKind, MakeEnumType("TDragKind", {"dkDrag", "dkDock"}))
-DEFINE_TYPEINFO(TypeInfo_TBiDiMode, MakeEnumType("TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"}))
+DEFINE_TYPEINFO(TypeInfo_TBiDiMode,
+                MakeEnumType("TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
+                                           "bdRightToLeftReadingOnly"}))
 DEFINE_TYPEINFO(TypeInfo_THelpType, MakeEnumType("THelpType", {"htKeyword", "htContext"}))
 DEFINE_TYPEINFO(TypeInfo_TCaption, MakeStringType(tkLString, "TCaption"))
 DEFINE_TYPEINFO(TypeInfo_TTabOrder, MakeOrdinalType(tkInteger, "TTabOrder", otSWord, -1, 32767))
-DEFINE_TYPEINFO(TypeInfo_TConstraintSize, MakeOrdinalType(tkInteger, "TConstraintSize", otSLong, 0, INT32_MAX))
-DEFINE_TYPEINFO(TypeInfo_TImageIndex, MakeOrdinalType(tkInteger, "TImageIndex", otSLong, INT32_MIN, INT32_MAX))
-DEFINE_TYPEINFO(TypeInfo_TMarginSize, MakeOrdinalType(tkInteger, "TMarginSize", otSLong, 0, INT32_MAX))
-DEFINE_TYPEINFO(TypeInfo_TModalResult, MakeOrdinalType(tkInteger, "TModalResult", otSLong, INT32_MIN, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TConstraintSize,
+                MakeOrdinalType(tkInteger, "TConstraintSize", otSLong, 0, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TImageIndex,
+                MakeOrdinalType(tkInteger, "TImageIndex", otSLong, INT32_MIN, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TMarginSize,
+                MakeOrdinalType(tkInteger, "TMarginSize", otSLong, 0, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TModalResult,
+                MakeOrdinalType(tkInteger, "TModalResult", otSLong, INT32_MIN, INT32_MAX))
 
 namespace {
 const TParamInfo kSender{0, "Sender", "TObject"};
 }
-DEFINE_TYPEINFO(TypeInfo_TMouseEvent, MakeMethodType("TMouseEvent", {kSender, {0, "Button", "TMouseButton"}, {0, "Shift", "TShiftState"}, {0, "X", "Integer"}, {0, "Y", "Integer"}}))
-DEFINE_TYPEINFO(TypeInfo_TMouseMoveEvent, MakeMethodType("TMouseMoveEvent", {kSender, {0, "Shift", "TShiftState"}, {0, "X", "Integer"}, {0, "Y", "Integer"}}))
-DEFINE_TYPEINFO(TypeInfo_TKeyEvent, MakeMethodType("TKeyEvent", {kSender, {pfVar, "Key", "Word"}, {0, "Shift", "TShiftState"}}))
-DEFINE_TYPEINFO(TypeInfo_TKeyPressEvent, MakeMethodType("TKeyPressEvent", {kSender, {pfVar, "Key", "Char"}}))
-DEFINE_TYPEINFO(TypeInfo_TDragOverEvent, MakeMethodType("TDragOverEvent", {kSender, {0, "Source", "TObject"}, {0, "X", "Integer"}, {0, "Y", "Integer"}, {0, "State", "TDragState"}, {pfVar, "Accept", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TDragDropEvent, MakeMethodType("TDragDropEvent", {kSender, {0, "Source", "TObject"}, {0, "X", "Integer"}, {0, "Y", "Integer"}}))
-DEFINE_TYPEINFO(TypeInfo_TStartDragEvent, MakeMethodType("TStartDragEvent", {kSender, {pfVar, "DragObject", "TDragObject"}}))
-DEFINE_TYPEINFO(TypeInfo_TEndDragEvent, MakeMethodType("TEndDragEvent", {kSender, {0, "Target", "TObject"}, {0, "X", "Integer"}, {0, "Y", "Integer"}}))
-DEFINE_TYPEINFO(TypeInfo_TContextPopupEvent, MakeMethodType("TContextPopupEvent", {kSender, {0, "MousePos", "TPoint"}, {pfVar, "Handled", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TCanResizeEvent, MakeMethodType("TCanResizeEvent", {kSender, {pfVar, "NewWidth", "Integer"}, {pfVar, "NewHeight", "Integer"}, {pfVar, "Resize", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TConstrainedResizeEvent, MakeMethodType("TConstrainedResizeEvent", {kSender, {pfVar, "MinWidth", "Integer"}, {pfVar, "MinHeight", "Integer"}, {pfVar, "MaxWidth", "Integer"}, {pfVar, "MaxHeight", "Integer"}}))
-DEFINE_TYPEINFO(TypeInfo_TDockDropEvent, MakeMethodType("TDockDropEvent", {kSender, {0, "Source", "TDragDockObject"}, {0, "X", "Integer"}, {0, "Y", "Integer"}}))
-DEFINE_TYPEINFO(TypeInfo_TDockOverEvent, MakeMethodType("TDockOverEvent", {kSender, {0, "Source", "TDragDockObject"}, {0, "X", "Integer"}, {0, "Y", "Integer"}, {0, "State", "TDragState"}, {pfVar, "Accept", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TStartDockEvent, MakeMethodType("TStartDockEvent", {kSender, {pfVar, "DragObject", "TDragDockObject"}}))
-DEFINE_TYPEINFO(TypeInfo_TUnDockEvent, MakeMethodType("TUnDockEvent", {kSender, {0, "Client", "TControl"}, {0, "NewTarget", "TWinControl"}, {pfVar, "Allow", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TGetSiteInfoEvent, MakeMethodType("TGetSiteInfoEvent", {kSender, {0, "DockClient", "TControl"}, {pfVar, "InfluenceRect", "TRect"}, {0, "MousePos", "TPoint"}, {pfVar, "CanDock", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TMouseWheelEvent, MakeMethodType("TMouseWheelEvent", {kSender, {0, "Shift", "TShiftState"}, {0, "WheelDelta", "Integer"}, {0, "MousePos", "TPoint"}, {pfVar, "Handled", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TMouseEvent, MakeMethodType("TMouseEvent", {kSender,
+                                                                     {0, "Button", "TMouseButton"},
+                                                                     {0, "Shift", "TShiftState"},
+                                                                     {0, "X", "Integer"},
+                                                                     {0, "Y", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TMouseMoveEvent,
+                MakeMethodType("TMouseMoveEvent", {kSender,
+                                                   {0, "Shift", "TShiftState"},
+                                                   {0, "X", "Integer"},
+                                                   {0, "Y", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TKeyEvent,
+                MakeMethodType("TKeyEvent",
+                               {kSender, {pfVar, "Key", "Word"}, {0, "Shift", "TShiftState"}}))
+DEFINE_TYPEINFO(TypeInfo_TKeyPressEvent,
+                MakeMethodType("TKeyPressEvent", {kSender, {pfVar, "Key", "Char"}}))
+DEFINE_TYPEINFO(TypeInfo_TDragOverEvent,
+                MakeMethodType("TDragOverEvent", {kSender,
+                                                  {0, "Source", "TObject"},
+                                                  {0, "X", "Integer"},
+                                                  {0, "Y", "Integer"},
+                                                  {0, "State", "TDragState"},
+                                                  {pfVar, "Accept", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TDragDropEvent, MakeMethodType("TDragDropEvent", {kSender,
+                                                                           {0, "Source", "TObject"},
+                                                                           {0, "X", "Integer"},
+                                                                           {0, "Y", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TStartDragEvent,
+                MakeMethodType("TStartDragEvent", {kSender, {pfVar, "DragObject", "TDragObject"}}))
+DEFINE_TYPEINFO(TypeInfo_TEndDragEvent, MakeMethodType("TEndDragEvent", {kSender,
+                                                                         {0, "Target", "TObject"},
+                                                                         {0, "X", "Integer"},
+                                                                         {0, "Y", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TContextPopupEvent,
+                MakeMethodType("TContextPopupEvent",
+                               {kSender, {0, "MousePos", "TPoint"}, {pfVar, "Handled", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TCanResizeEvent,
+                MakeMethodType("TCanResizeEvent", {kSender,
+                                                   {pfVar, "NewWidth", "Integer"},
+                                                   {pfVar, "NewHeight", "Integer"},
+                                                   {pfVar, "Resize", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TConstrainedResizeEvent,
+                MakeMethodType("TConstrainedResizeEvent", {kSender,
+                                                           {pfVar, "MinWidth", "Integer"},
+                                                           {pfVar, "MinHeight", "Integer"},
+                                                           {pfVar, "MaxWidth", "Integer"},
+                                                           {pfVar, "MaxHeight", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TDockDropEvent,
+                MakeMethodType("TDockDropEvent", {kSender,
+                                                  {0, "Source", "TDragDockObject"},
+                                                  {0, "X", "Integer"},
+                                                  {0, "Y", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TDockOverEvent,
+                MakeMethodType("TDockOverEvent", {kSender,
+                                                  {0, "Source", "TDragDockObject"},
+                                                  {0, "X", "Integer"},
+                                                  {0, "Y", "Integer"},
+                                                  {0, "State", "TDragState"},
+                                                  {pfVar, "Accept", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TStartDockEvent,
+                MakeMethodType("TStartDockEvent",
+                               {kSender, {pfVar, "DragObject", "TDragDockObject"}}))
+DEFINE_TYPEINFO(TypeInfo_TUnDockEvent,
+                MakeMethodType("TUnDockEvent", {kSender,
+                                                {0, "Client", "TControl"},
+                                                {0, "NewTarget", "TWinControl"},
+                                                {pfVar, "Allow", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TGetSiteInfoEvent,
+                MakeMethodType("TGetSiteInfoEvent", {kSender,
+                                                     {0, "DockClient", "TControl"},
+                                                     {pfVar, "InfluenceRect", "TRect"},
+                                                     {0, "MousePos", "TPoint"},
+                                                     {pfVar, "CanDock", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TMouseWheelEvent,
+                MakeMethodType("TMouseWheelEvent", {kSender,
+                                                    {0, "Shift", "TShiftState"},
+                                                    {0, "WheelDelta", "Integer"},
+                                                    {0, "MousePos", "TPoint"},
+                                                    {pfVar, "Handled", "Boolean"}}))
 
 IMPLEMENT_CLASS(TSizeConstraints) {
-  b.Prop<&TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight>("MaxHeight", TypeInfo_TConstraintSize).Default(0);
-  b.Prop<&TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth>("MaxWidth", TypeInfo_TConstraintSize).Default(0);
-  b.Prop<&TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight>("MinHeight", TypeInfo_TConstraintSize).Default(0);
-  b.Prop<&TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth>("MinWidth", TypeInfo_TConstraintSize).Default(0);
+  b.Prop<&TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight>("MaxHeight",
+                                                                        TypeInfo_TConstraintSize)
+      .Default(0);
+  b.Prop<&TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth>("MaxWidth",
+                                                                      TypeInfo_TConstraintSize)
+      .Default(0);
+  b.Prop<&TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight>("MinHeight",
+                                                                        TypeInfo_TConstraintSize)
+      .Default(0);
+  b.Prop<&TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth>("MinWidth",
+                                                                      TypeInfo_TConstraintSize)
+      .Default(0);
 }
 IMPLEMENT_CLASS(TMargins) {
-  b.Prop<&TMargins::Left, &TMargins::SetLeft>("Left", TypeInfo_TMarginSize).StoredBy<&TMargins::IsLeftStored>();
-  b.Prop<&TMargins::Top, &TMargins::SetTop>("Top", TypeInfo_TMarginSize).StoredBy<&TMargins::IsTopStored>();
-  b.Prop<&TMargins::Right, &TMargins::SetRight>("Right", TypeInfo_TMarginSize).StoredBy<&TMargins::IsRightStored>();
-  b.Prop<&TMargins::Bottom, &TMargins::SetBottom>("Bottom", TypeInfo_TMarginSize).StoredBy<&TMargins::IsBottomStored>();
+  b.Prop<&TMargins::Left, &TMargins::SetLeft>("Left", TypeInfo_TMarginSize)
+      .StoredBy<&TMargins::IsLeftStored>();
+  b.Prop<&TMargins::Top, &TMargins::SetTop>("Top", TypeInfo_TMarginSize)
+      .StoredBy<&TMargins::IsTopStored>();
+  b.Prop<&TMargins::Right, &TMargins::SetRight>("Right", TypeInfo_TMarginSize)
+      .StoredBy<&TMargins::IsRightStored>();
+  b.Prop<&TMargins::Bottom, &TMargins::SetBottom>("Bottom", TypeInfo_TMarginSize)
+      .StoredBy<&TMargins::IsBottomStored>();
 }
 IMPLEMENT_CLASS(TPadding) {}
 IMPLEMENT_CLASS(TDragDockObject) {}
@@ -75,16 +156,23 @@ IMPLEMENT_CLASS(TControlCanvas) {}
 // TControl publishes what every control streams: its bounds, cursor, help
 // and margins.
 IMPLEMENT_CLASS(TControl) {
-  b.Prop<&TControl::AlignWithMargins, &TControl::SetAlignWithMargins>("AlignWithMargins", TypeInfo_Boolean).Default(false);
+  b.Prop<&TControl::AlignWithMargins, &TControl::SetAlignWithMargins>("AlignWithMargins",
+                                                                      TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&TControl::Left, &TControl::SetLeft>("Left", TypeInfo_Integer);
   b.Prop<&TControl::Top, &TControl::SetTop>("Top", TypeInfo_Integer);
   b.Prop<&TControl::Width, &TControl::SetWidth>("Width", TypeInfo_Integer);
   b.Prop<&TControl::Height, &TControl::SetHeight>("Height", TypeInfo_Integer);
   b.Prop<&TControl::Cursor, &TControl::SetCursor>("Cursor", TypeInfo_TCursor).Default(crDefault);
-  b.Prop<&TControl::Hint, &TControl::SetHint>("Hint", TypeInfo_String).StoredBy<&TControl::IsHintStored>();
-  b.Prop<&TControl::HelpType, &TControl::SetHelpType>("HelpType", TypeInfo_THelpType).Default(htContext);
-  b.Prop<&TControl::HelpKeyword, &TControl::SetHelpKeyword>("HelpKeyword", TypeInfo_String).StoredBy<&TControl::IsHelpContextStored>();
-  b.Prop<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext", TypeInfo_Integer).StoredBy<&TControl::IsHelpContextStored>().Default(0);
+  b.Prop<&TControl::Hint, &TControl::SetHint>("Hint", TypeInfo_String)
+      .StoredBy<&TControl::IsHintStored>();
+  b.Prop<&TControl::HelpType, &TControl::SetHelpType>("HelpType", TypeInfo_THelpType)
+      .Default(htContext);
+  b.Prop<&TControl::HelpKeyword, &TControl::SetHelpKeyword>("HelpKeyword", TypeInfo_String)
+      .StoredBy<&TControl::IsHelpContextStored>();
+  b.Prop<&TControl::HelpContext, &TControl::SetHelpContext>("HelpContext", TypeInfo_Integer)
+      .StoredBy<&TControl::IsHelpContextStored>()
+      .Default(0);
   b.Prop<&TControl::Margins, &TControl::SetMargins>("Margins", ClassTypeInfo<TMargins>);
 }
 IMPLEMENT_CLASS(TWinControl) {}
@@ -96,9 +184,11 @@ namespace {
 TControl* gCaptureControl = nullptr;
 // Marks explicit bounds that a form file did not give.
 constexpr Integer kNotRead = INT32_MIN;
-}
+}  // namespace
 
-TControl* GetCaptureControl() { return gCaptureControl; }
+TControl* GetCaptureControl() {
+  return gCaptureControl;
+}
 void SetCaptureControl(TControl* control) {
   gCaptureControl = nullptr;
   if (!control) {
@@ -144,7 +234,9 @@ void TSizeConstraints::Assign(TPersistent* source) {
   }
   inherited::Assign(source);
 }
-TPersistent* TSizeConstraints::GetOwner() const { return FControl; }
+TPersistent* TSizeConstraints::GetOwner() const {
+  return FControl;
+}
 void TSizeConstraints::SetMaxHeight(TConstraintSize v) {
   if (v == FMaxHeight) return;
   FMaxHeight = v;
@@ -174,9 +266,14 @@ void TSizeConstraints::Changed() {
   OnChange(this);
 }
 
-// ---- TMargins ------------------------------------------------------------------------------------
+// ---- TMargins
+// ------------------------------------------------------------------------------------
 TMargins::TMargins(TControl* control, Integer defaultValue)
-    : FControl(control), FDefault(defaultValue), FLeft(defaultValue), FTop(defaultValue), FRight(defaultValue),
+    : FControl(control),
+      FDefault(defaultValue),
+      FLeft(defaultValue),
+      FTop(defaultValue),
+      FRight(defaultValue),
       FBottom(defaultValue) {}
 
 void TMargins::Assign(TPersistent* source) {
@@ -187,9 +284,12 @@ void TMargins::Assign(TPersistent* source) {
   inherited::Assign(source);
 }
 
-TPersistent* TMargins::GetOwner() const { return FControl; }
+TPersistent* TMargins::GetOwner() const {
+  return FControl;
+}
 
-void TMargins::SetMargins(TMarginSize left, TMarginSize top, TMarginSize right, TMarginSize bottom) {
+void TMargins::SetMargins(TMarginSize left, TMarginSize top, TMarginSize right,
+                          TMarginSize bottom) {
   if (left == FLeft && top == FTop && right == FRight && bottom == FBottom) return;
   FLeft = left;
   FTop = top;
@@ -213,8 +313,12 @@ void TBaseDragControlObject::Finished(TObject* target, Integer x, Integer y, boo
     FControl->DoEndDrag(target, x, y);
   }
 }
-TDragImageList* TDragControlObject::GetDragImages() { return FControl->GetDragImages(); }
-TObject* TDragControlObject::SourceObject() { return FControl; }
+TDragImageList* TDragControlObject::GetDragImages() {
+  return FControl->GetDragImages();
+}
+TObject* TDragControlObject::SourceObject() {
+  return FControl;
+}
 
 // ---- TControlActionLink -----------------------------------------------------------------------
 bool TControlActionLink::IsCaptionLinked() const {
@@ -238,8 +342,8 @@ bool TControlActionLink::IsOnExecuteLinked() const {
 }
 bool TControlActionLink::IsHelpContextLinked() const {
   auto* a = dynamic_cast<TCustomAction*>(FAction);
-  return a && FControl->HelpContext() == a->GetHelpContext() && FControl->HelpKeyword() == a->HelpKeyword() &&
-         FControl->HelpType() == a->HelpType();
+  return a && FControl->HelpContext() == a->GetHelpContext() &&
+         FControl->HelpKeyword() == a->HelpKeyword() && FControl->HelpType() == a->HelpType();
 }
 void TControlActionLink::SetCaption(const String& v) {
   if (IsCaptionLinked()) FControl->SetCaption(v);
@@ -260,7 +364,8 @@ void TControlActionLink::Change() {
   if (FAction) FControl->ActionChange(FAction, false);
 }
 
-// ---- TControl ---------------------------------------------------------------------------------------
+// ---- TControl
+// ---------------------------------------------------------------------------------------
 TControl::TControl(TComponent* owner) : TComponent(owner) {
   WindowProc = [this](TMessage& m) { WndProc(m); };
   FFont = std::make_unique<TFont>();
@@ -292,12 +397,24 @@ void TControl::SetAlignWithMargins(bool v) {
   if (FParent && FAlign != alNone) RequestAlign();
 }
 
-bool TControl::IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
-bool TControl::IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
-bool TControl::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
-bool TControl::IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
-bool TControl::IsHelpContextStored() const { return !FActionLink || !FActionLink->IsHelpContextLinked(); }
-bool TControl::IsOnClickStored() const { return !FActionLink || !FActionLink->IsOnExecuteLinked(); }
+bool TControl::IsCaptionStored() const {
+  return !FActionLink || !FActionLink->IsCaptionLinked();
+}
+bool TControl::IsEnabledStored() const {
+  return !FActionLink || !FActionLink->IsEnabledLinked();
+}
+bool TControl::IsHintStored() const {
+  return !FActionLink || !FActionLink->IsHintLinked();
+}
+bool TControl::IsVisibleStored() const {
+  return !FActionLink || !FActionLink->IsVisibleLinked();
+}
+bool TControl::IsHelpContextStored() const {
+  return !FActionLink || !FActionLink->IsHelpContextLinked();
+}
+bool TControl::IsOnClickStored() const {
+  return !FActionLink || !FActionLink->IsOnExecuteLinked();
+}
 
 void TControl::SetParent(TWinControl* value) {
   if (FParent == value) return;
@@ -370,7 +487,9 @@ void TControl::UpdateBoundsRect(const TRect& r) {
   }
 }
 
-void TControl::Resize() { OnResize(this); }
+void TControl::Resize() {
+  OnResize(this);
+}
 
 bool TControl::CanResize(Integer& newWidth, Integer& newHeight) {
   bool result = true;
@@ -398,17 +517,24 @@ void TControl::ConstraintsChanged() {
   if (w != FWidth || h != FHeight) SetBounds(FLeft, FTop, w, h);
 }
 
-TRect TControl::GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+TRect TControl::GetClientRect() const {
+  return Rect(0, 0, FWidth, FHeight);
+}
 
 void TControl::SetClientSize(Integer w, Integer h) {
   TRect c = GetClientRect();
   SetBounds(FLeft, FTop, FWidth - c.Width() + w, FHeight - c.Height() + h);
 }
-void TControl::SetClientWidth(Integer v) { SetClientSize(v, ClientHeight()); }
-void TControl::SetClientHeight(Integer v) { SetClientSize(ClientWidth(), v); }
+void TControl::SetClientWidth(Integer v) {
+  SetClientSize(v, ClientHeight());
+}
+void TControl::SetClientHeight(Integer v) {
+  SetClientSize(ClientWidth(), v);
+}
 
 bool TControl::IsMirroredCoords() const {
-  if (auto* w = dynamic_cast<const TWinControl*>(this)) return (w->WindowExStyle() & WS_EX_LAYOUTRTL) != 0;
+  if (auto* w = dynamic_cast<const TWinControl*>(this))
+    return (w->WindowExStyle() & WS_EX_LAYOUTRTL) != 0;
   return FParent && FParent->IsMirroredCoords();
 }
 
@@ -457,7 +583,8 @@ TPoint TControl::ClientToParent(TPoint p, TWinControl* parent) const {
     r.Y += c->FTop;
     c = c->FParent;
   }
-  if (c != parent) throw EInvalidOperation("'" + parent->Name() + "' is not a parent of '" + Name() + "'");
+  if (c != parent)
+    throw EInvalidOperation("'" + parent->Name() + "' is not a parent of '" + Name() + "'");
   return r;
 }
 
@@ -469,12 +596,18 @@ TPoint TControl::ParentToClient(TPoint p, TWinControl* parent) const {
 namespace {
 TAnchors AnchorsOfAlign(TAlign a) {
   switch (a) {
-    case alTop: return TAnchors{akLeft, akTop, akRight};
-    case alBottom: return TAnchors{akLeft, akRight, akBottom};
-    case alLeft: return TAnchors{akLeft, akTop, akBottom};
-    case alRight: return TAnchors{akRight, akTop, akBottom};
-    case alClient: return TAnchors{akLeft, akTop, akRight, akBottom};
-    default: return AnchorsDefault;
+    case alTop:
+      return TAnchors{akLeft, akTop, akRight};
+    case alBottom:
+      return TAnchors{akLeft, akRight, akBottom};
+    case alLeft:
+      return TAnchors{akLeft, akTop, akBottom};
+    case alRight:
+      return TAnchors{akRight, akTop, akBottom};
+    case alClient:
+      return TAnchors{akLeft, akTop, akRight, akBottom};
+    default:
+      return AnchorsDefault;
   }
 }
 }  // namespace
@@ -494,7 +627,9 @@ void TControl::SetAlign(TAlign v) {
   RequestAlign();
 }
 
-bool TControl::IsAnchorsStored() const { return FAnchors != AnchorsOfAlign(FAlign); }
+bool TControl::IsAnchorsStored() const {
+  return FAnchors != AnchorsOfAlign(FAlign);
+}
 
 void TControl::SetAnchors(TAnchors v) {
   if (FAnchors == v) return;
@@ -511,8 +646,9 @@ void TControl::UpdateAnchorRules() {
 
 void TControl::TakeAnchorRules(TPoint parentSize) {
   if (FAnchorMove || IsLoading()) return;
-  FAnchorRules = FParent && FAnchors != AnchorsDefault ? TAnchorRules::Take(FAnchors, BoundsRect(), parentSize)
-                                                      : TAnchorRules{};
+  FAnchorRules = FParent && FAnchors != AnchorsDefault
+                     ? TAnchorRules::Take(FAnchors, BoundsRect(), parentSize)
+                     : TAnchorRules{};
 }
 
 void TControl::SetAutoSize(bool v) {
@@ -544,7 +680,9 @@ void TControl::Show() {
   if (!IsDesigning() || FControlStyle.Contains(csNoDesignVisible)) SetVisible(true);
 }
 
-void TControl::Hide() { SetVisible(false); }
+void TControl::Hide() {
+  SetVisible(false);
+}
 
 void TControl::SetEnabled(bool v) {
   if (FEnabled == v) return;
@@ -555,7 +693,8 @@ void TControl::SetEnabled(bool v) {
 bool TControl::IsVisibleOnScreen() const {
   const TControl* c = this;
   while (c) {
-    if (!c->FVisible && !(c->IsDesigning() && !c->FControlStyle.Contains(csNoDesignVisible))) return false;
+    if (!c->FVisible && !(c->IsDesigning() && !c->FControlStyle.Contains(csNoDesignVisible)))
+      return false;
     if (!c->FParent) {
       auto* w = dynamic_cast<const TWinControl*>(c);
       return w && (w->FShowing || (w->FParentWindow != 0));
@@ -565,7 +704,9 @@ bool TControl::IsVisibleOnScreen() const {
   return false;
 }
 
-TCaption TControl::GetText() const { return GetTextInternal(); }
+TCaption TControl::GetText() const {
+  return GetTextInternal();
+}
 
 void TControl::SetText(const TCaption& v) {
   if (GetText() == v) return;
@@ -638,7 +779,9 @@ void TControl::SetParentBiDiMode(bool v) {
   }
 }
 
-TPopupMenu* TControl::PopupMenu() const { return static_cast<TPopupMenu*>(FPopupMenu); }
+TPopupMenu* TControl::PopupMenu() const {
+  return static_cast<TPopupMenu*>(FPopupMenu);
+}
 
 void TControl::SetPopupMenu(TPopupMenu* v) {
   if (FPopupMenu == v) return;
@@ -647,9 +790,13 @@ void TControl::SetPopupMenu(TPopupMenu* v) {
   if (v) v->FreeNotification(this);
 }
 
-TBasicAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+TBasicAction* TControl::Action() const {
+  return FActionLink ? FActionLink->Action() : nullptr;
+}
 
-TControlActionLink* TControl::CreateActionLink() { return new TControlActionLink(this); }
+TControlActionLink* TControl::CreateActionLink() {
+  return new TControlActionLink(this);
+}
 
 void TControl::SetAction(TBasicAction* v) {
   if (!v) {
@@ -675,7 +822,9 @@ void TControl::ActionChange(TObject* sender, bool checkDefaults) {
   if (!checkDefaults || !OnClick.Assigned()) OnClick = a->OnExecute;
 }
 
-TWinControl* TControl::GetParentWindowControl() const { return FParent; }
+TWinControl* TControl::GetParentWindowControl() const {
+  return FParent;
+}
 
 LRESULT TControl::Perform(Cardinal msg, WPARAM wParam, LPARAM lParam) {
   TMessage m{msg, wParam, lParam, 0};
@@ -700,7 +849,8 @@ void TControl::WndProc(TMessage& m) {
       if (m.Msg == WM_MBUTTONDBLCLK) m.Msg = WM_MBUTTONDOWN;
     }
     if (m.Msg == WM_MOUSEMOVE) Application->HintMouseMessage(this, m);
-    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic && !IsDesigning()) {
+    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic &&
+        !IsDesigning()) {
       BeginDrag(false);
       return;
     }
@@ -710,36 +860,76 @@ void TControl::WndProc(TMessage& m) {
 
 void TControl::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case WM_LBUTTONDOWN: WMMouseDown(m, mbLeft, false); break;
-    case WM_LBUTTONDBLCLK: WMMouseDown(m, mbLeft, true); break;
-    case WM_RBUTTONDOWN: WMMouseDown(m, mbRight, false); break;
-    case WM_RBUTTONDBLCLK: WMMouseDown(m, mbRight, true); break;
-    case WM_MBUTTONDOWN: WMMouseDown(m, mbMiddle, false); break;
-    case WM_MBUTTONDBLCLK: WMMouseDown(m, mbMiddle, true); break;
-    case WM_LBUTTONUP: WMMouseUp(m, mbLeft); break;
-    case WM_RBUTTONUP: WMMouseUp(m, mbRight); break;
-    case WM_MBUTTONUP: WMMouseUp(m, mbMiddle); break;
-    case WM_MOUSEMOVE: WMMouseMove(m); break;
-    case WM_MOUSEWHEEL: WMMouseWheel(m); break;
-    case WM_CONTEXTMENU: WMContextMenu(m); break;
+    case WM_LBUTTONDOWN:
+      WMMouseDown(m, mbLeft, false);
+      break;
+    case WM_LBUTTONDBLCLK:
+      WMMouseDown(m, mbLeft, true);
+      break;
+    case WM_RBUTTONDOWN:
+      WMMouseDown(m, mbRight, false);
+      break;
+    case WM_RBUTTONDBLCLK:
+      WMMouseDown(m, mbRight, true);
+      break;
+    case WM_MBUTTONDOWN:
+      WMMouseDown(m, mbMiddle, false);
+      break;
+    case WM_MBUTTONDBLCLK:
+      WMMouseDown(m, mbMiddle, true);
+      break;
+    case WM_LBUTTONUP:
+      WMMouseUp(m, mbLeft);
+      break;
+    case WM_RBUTTONUP:
+      WMMouseUp(m, mbRight);
+      break;
+    case WM_MBUTTONUP:
+      WMMouseUp(m, mbMiddle);
+      break;
+    case WM_MOUSEMOVE:
+      WMMouseMove(m);
+      break;
+    case WM_MOUSEWHEEL:
+      WMMouseWheel(m);
+      break;
+    case WM_CONTEXTMENU:
+      WMContextMenu(m);
+      break;
     case WM_CANCELMODE:
       if (MouseCapture()) SetMouseCapture(false);
       DefaultHandler(m);
       break;
-    case CM_HITTEST: CMHitTest(m); break;
-    case CM_DESIGNHITTEST: m.Result = 0; break;
-    case CM_DRAG: CMDrag(m); break;
-    case CM_PARENTFONTCHANGED: CMParentFontChanged(m); break;
-    case CM_PARENTCOLORCHANGED: CMParentColorChanged(m); break;
-    case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(m); break;
+    case CM_HITTEST:
+      CMHitTest(m);
+      break;
+    case CM_DESIGNHITTEST:
+      m.Result = 0;
+      break;
+    case CM_DRAG:
+      CMDrag(m);
+      break;
+    case CM_PARENTFONTCHANGED:
+      CMParentFontChanged(m);
+      break;
+    case CM_PARENTCOLORCHANGED:
+      CMParentColorChanged(m);
+      break;
+    case CM_PARENTSHOWHINTCHANGED:
+      CMParentShowHintChanged(m);
+      break;
     case CM_PARENTBIDIMODECHANGED:
       if (FParentBiDiMode && FParent) {
         FBiDiMode = FParent->BiDiMode();
         Perform(CM_BIDIMODECHANGED, 0, 0);
       }
       break;
-    case CM_MOUSEENTER: CMMouseEnter(m); break;
-    case CM_MOUSELEAVE: CMMouseLeave(m); break;
+    case CM_MOUSEENTER:
+      CMMouseEnter(m);
+      break;
+    case CM_MOUSELEAVE:
+      CMMouseLeave(m);
+      break;
     case CM_VISIBLECHANGED:
     case CM_ENABLEDCHANGED:
     case CM_COLORCHANGED:
@@ -758,13 +948,17 @@ void TControl::Dispatch(TMessage& m) {
       if (m.LParam) *reinterpret_cast<String*>(m.LParam) = GetTextInternal();
       m.Result = static_cast<LRESULT>(GetTextInternal().size());
       break;
-    default: DefaultHandler(m); break;
+    default:
+      DefaultHandler(m);
+      break;
   }
 }
 
 void TControl::DefaultHandler(TMessage& m) {}
 
-void TControl::CMHitTest(TMessage& m) { m.Result = HTCLIENT; }
+void TControl::CMHitTest(TMessage& m) {
+  m.Result = HTCLIENT;
+}
 
 void TControl::CMParentFontChanged(TMessage& m) {
   if (!FParentFont || !FParent) return;
@@ -866,13 +1060,16 @@ void TControl::DoMouseUp(TMessage& m, TMouseButton button) {
 void TControl::MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) {
   OnMouseDown(this, button, shift, x, y);
 }
-void TControl::MouseMove(TShiftState shift, Integer x, Integer y) { OnMouseMove(this, shift, x, y); }
+void TControl::MouseMove(TShiftState shift, Integer x, Integer y) {
+  OnMouseMove(this, shift, x, y);
+}
 void TControl::MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) {
   OnMouseUp(this, button, shift, x, y);
 }
 
 void TControl::Click() {
-  if (FActionLink && FActionLink->Action() && OnClick.Method() == FActionLink->Action()->OnExecute.Method()) {
+  if (FActionLink && FActionLink->Action() &&
+      OnClick.Method() == FActionLink->Action()->OnExecute.Method()) {
     FActionLink->Execute(this);
     return;
   }
@@ -883,7 +1080,9 @@ void TControl::Click() {
   if (FActionLink) FActionLink->Execute(this);
 }
 
-void TControl::DblClick() { OnDblClick(this); }
+void TControl::DblClick() {
+  OnDblClick(this);
+}
 
 void TControl::WMContextMenu(TMessage& m) {
   if (m.Result != 0 || IsDesigning()) return;
@@ -909,7 +1108,9 @@ void TControl::WMContextMenu(TMessage& m) {
   }
 }
 
-void TControl::DoContextPopup(TPoint mousePos, bool& handled) { OnContextPopup(this, mousePos, handled); }
+void TControl::DoContextPopup(TPoint mousePos, bool& handled) {
+  OnContextPopup(this, mousePos, handled);
+}
 
 void TControl::Invalidate() {
   if (FParent && FParent->HandleAllocated() && (FVisible || IsDesigning())) {
@@ -942,7 +1143,8 @@ void TControl::SetZOrder(bool topMost) {
 
 bool TControl::MouseCapture() const {
   if (gCaptureControl == this) return true;
-  if (auto* w = dynamic_cast<const TWinControl*>(this)) return w->FHandle && GetCapture() == w->FHandle;
+  if (auto* w = dynamic_cast<const TWinControl*>(this))
+    return w->FHandle && GetCapture() == w->FHandle;
   return false;
 }
 
@@ -964,18 +1166,26 @@ void TControl::EndDrag(bool drop) {
   if (Dragging()) TDragManager::Finish(drop);
 }
 
-bool TControl::Dragging() const { return TDragManager::SourceControl() == this; }
+bool TControl::Dragging() const {
+  return TDragManager::SourceControl() == this;
+}
 
-void TControl::DragDrop(TObject* source, Integer x, Integer y) { OnDragDrop(this, source, x, y); }
+void TControl::DragDrop(TObject* source, Integer x, Integer y) {
+  OnDragDrop(this, source, x, y);
+}
 
 void TControl::DragOver(TObject* source, Integer x, Integer y, TDragState state, bool& accept) {
   accept = OnDragOver.Assigned();
   OnDragOver(this, source, x, y, state, accept);
 }
 
-void TControl::DoStartDrag(TDragObject*& dragObject) { OnStartDrag(this, dragObject); }
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+  OnStartDrag(this, dragObject);
+}
 
-void TControl::DoEndDrag(TObject* target, Integer x, Integer y) { OnEndDrag(this, target, x, y); }
+void TControl::DoEndDrag(TObject* target, Integer x, Integer y) {
+  OnEndDrag(this, target, x, y);
+}
 
 void TControl::CMDrag(TMessage& m) {
   auto* rec = LParamToPtr<TDragRec>(m.LParam);
@@ -987,14 +1197,21 @@ void TControl::CMDrag(TMessage& m) {
     case dmDragLeave:
     case dmDragMove: {
       bool accept = false;
-      TDragState st = m.WParam == dmDragEnter ? dsDragEnter : (m.WParam == dmDragLeave ? dsDragLeave : dsDragMove);
+      TDragState st = m.WParam == dmDragEnter
+                          ? dsDragEnter
+                          : (m.WParam == dmDragLeave ? dsDragLeave : dsDragMove);
       DragOver(src, p.X, p.Y, st, accept);
       m.Result = accept ? 1 : 0;
       break;
     }
-    case dmDragDrop: DragDrop(src, p.X, p.Y); break;
-    case dmFindTarget: m.Result = PtrToLParam(static_cast<TControl*>(this)); break;
-    default: break;
+    case dmDragDrop:
+      DragDrop(src, p.X, p.Y);
+      break;
+    case dmFindTarget:
+      m.Result = PtrToLParam(static_cast<TControl*>(this));
+      break;
+    default:
+      break;
   }
 }
 
@@ -1014,15 +1231,16 @@ Integer MulDiv(Integer a, Integer m, Integer d) {
 }
 }  // namespace
 
-// ---- TAnchorRules ----------------------------------------------------------------------------------
+// ---- TAnchorRules
+// ----------------------------------------------------------------------------------
 namespace {
 Integer AxisRule(bool nearEdge, bool farEdge, Integer pos, Integer size) {
   if (farEdge) return nearEdge ? size : pos;
   return pos + size / 2;
 }
 
-void PlaceAxis(bool nearEdge, bool farEdge, Integer rule, Integer original, Integer now, Integer& pos,
-               Integer& size) {
+void PlaceAxis(bool nearEdge, bool farEdge, Integer rule, Integer original, Integer now,
+               Integer& pos, Integer& size) {
   if (farEdge && nearEdge)
     size = std::max(0, rule + now - original);
   else if (farEdge)
@@ -1034,8 +1252,10 @@ void PlaceAxis(bool nearEdge, bool farEdge, Integer rule, Integer original, Inte
 
 TAnchorRules TAnchorRules::Take(TAnchors anchors, const TRect& bounds, TPoint parentSize) {
   TAnchorRules r;
-  r.Rule.X = AxisRule(anchors.Contains(akLeft), anchors.Contains(akRight), bounds.Left, bounds.Width());
-  r.Rule.Y = AxisRule(anchors.Contains(akTop), anchors.Contains(akBottom), bounds.Top, bounds.Height());
+  r.Rule.X =
+      AxisRule(anchors.Contains(akLeft), anchors.Contains(akRight), bounds.Left, bounds.Width());
+  r.Rule.Y =
+      AxisRule(anchors.Contains(akTop), anchors.Contains(akBottom), bounds.Top, bounds.Height());
   r.ParentSize = parentSize;
   return r;
 }
@@ -1043,8 +1263,10 @@ TAnchorRules TAnchorRules::Take(TAnchors anchors, const TRect& bounds, TPoint pa
 TRect TAnchorRules::Place(TAnchors anchors, const TRect& bounds, TPoint parentSize) const {
   if (Empty()) return bounds;
   Integer l = bounds.Left, t = bounds.Top, w = bounds.Width(), h = bounds.Height();
-  PlaceAxis(anchors.Contains(akLeft), anchors.Contains(akRight), Rule.X, ParentSize.X, parentSize.X, l, w);
-  PlaceAxis(anchors.Contains(akTop), anchors.Contains(akBottom), Rule.Y, ParentSize.Y, parentSize.Y, t, h);
+  PlaceAxis(anchors.Contains(akLeft), anchors.Contains(akRight), Rule.X, ParentSize.X, parentSize.X,
+            l, w);
+  PlaceAxis(anchors.Contains(akTop), anchors.Contains(akBottom), Rule.Y, ParentSize.Y, parentSize.Y,
+            t, h);
   return Bounds(l, t, w, h);
 }
 
@@ -1077,7 +1299,9 @@ void TControl::InitiateAction() {
   if (FActionLink) FActionLink->Update();
 }
 
-TComponent* TControl::GetParentComponent() const { return FParent; }
+TComponent* TControl::GetParentComponent() const {
+  return FParent;
+}
 
 void TControl::SetParentComponent(TComponent* value) {
   if (auto* w = dynamic_cast<TWinControl*>(value)) SetParent(w);
@@ -1146,7 +1370,8 @@ void TControl::DefineProperties(TFiler* filer) {
   }
 }
 
-// ---- TWinControl -----------------------------------------------------------------------------------
+// ---- TWinControl
+// -----------------------------------------------------------------------------------
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
   FBrush = std::make_unique<TBrush>();
   FBrush->SetColor(FColor);
@@ -1162,7 +1387,8 @@ TWinControl::~TWinControl() {
   }
   // A parent frees its child controls.
   while (!FControls.empty() || !FWinControls.empty()) {
-    TControl* c = !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
+    TControl* c =
+        !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
     RemoveControl(c);
     delete c;
   }
@@ -1178,7 +1404,8 @@ TWinControl* TWinControl::CreateParented(TClass cls, HWND parentWindow) {
 }
 
 TControl* TWinControl::Controls(Integer index) const {
-  if (index < 0 || index >= ControlCount()) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= ControlCount())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
   if (index < static_cast<Integer>(FControls.size())) return FControls[index];
   return FWinControls[index - FControls.size()];
 }
@@ -1219,7 +1446,8 @@ void TWinControl::RemoveControl(TControl* control) {
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
     if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(w, true);
     w->DestroyHandle();
-    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), w), FWinControls.end());
+    FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), w),
+                       FWinControls.end());
     FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
   } else {
     control->Invalidate();
@@ -1237,9 +1465,11 @@ bool TWinControl::ContainsControl(const TControl* control) const {
   return false;
 }
 
-TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls, bool allLevels) const {
+TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls,
+                                    bool allLevels) const {
   auto hit = [&](TControl* c) -> bool {
-    bool visibleEnough = c->FVisible || (c->IsDesigning() && !c->FControlStyle.Contains(csNoDesignVisible));
+    bool visibleEnough =
+        c->FVisible || (c->IsDesigning() && !c->FControlStyle.Contains(csNoDesignVisible));
     if (!visibleEnough) return false;
     if (!c->FEnabled && !allowDisabled) return false;
     if (!c->BoundsRect().Contains(pos)) return false;
@@ -1267,7 +1497,8 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWi
       TRect ins = w->NonClientInsets();
       local.X -= ins.Left;
       local.Y -= ins.Top;
-      if (TControl* deeper = w->ControlAtPos(local, allowDisabled, allowWinControls, true)) result = deeper;
+      if (TControl* deeper = w->ControlAtPos(local, allowDisabled, allowWinControls, true))
+        result = deeper;
     }
   }
   return result;
@@ -1438,7 +1669,8 @@ void TWinControl::CreateWnd() {
   FStyle = params.Style;
   FExStyle = params.ExStyle;
   FStyleValid = true;
-  if (params.WndParent == 0 && (params.Style & WS_CHILD) && !dynamic_cast<TCustomForm*>(this) && FParent == nullptr && FParentWindow == 0)
+  if (params.WndParent == 0 && (params.Style & WS_CHILD) && !dynamic_cast<TCustomForm*>(this) &&
+      FParent == nullptr && FParentWindow == 0)
     throw EInvalidOperation("Control '" + Name() + "' has no parent window");
   CreateWindowHandle(params);
 }
@@ -1495,14 +1727,17 @@ void TWinControl::SetWindowBounds() {
   ws::SetGeometry(FWindow, BoundsRect());
 }
 
-void TWinControl::UpdateControlState() { UpdateShowing(); }
+void TWinControl::UpdateControlState() {
+  UpdateShowing();
+}
 
 void TWinControl::UpdateShowing() {
   bool visibleEnough = FVisible || (IsDesigning() && !FControlStyle.Contains(csNoDesignVisible));
   bool showing = visibleEnough && (FParent ? FParent->FShowing : FParentWindow != 0);
   if (!FParent && FParentWindow == 0) {
     // Forms decide themselves; popup windows show with their visibility.
-    showing = dynamic_cast<TCustomForm*>(this) ? FShowing : (visibleEnough && (WindowStyle() & WS_POPUP) != 0);
+    showing = dynamic_cast<TCustomForm*>(this) ? FShowing
+                                               : (visibleEnough && (WindowStyle() & WS_POPUP) != 0);
   }
   if (showing && !FHandle) {
     if (FParent && !FParent->FHandle) return;
@@ -1520,7 +1755,9 @@ void TWinControl::UpdateShowing() {
   }
 }
 
-void TWinControl::CMShowingChanged(TMessage& m) { ShowingChanged(); }
+void TWinControl::CMShowingChanged(TMessage& m) {
+  ShowingChanged();
+}
 
 void TWinControl::CMVisibleChanged(TMessage& m) {
   if (FParent) {
@@ -1571,7 +1808,9 @@ void TWinControl::CMBiDiModeChanged(TMessage& m) {
   Broadcast(pm);
 }
 
-void TWinControl::CMRecreateWnd(TMessage& m) { RecreateWnd(); }
+void TWinControl::CMRecreateWnd(TMessage& m) {
+  RecreateWnd();
+}
 
 void TWinControl::Broadcast(TMessage& message) {
   for (Integer i = 0; i < ControlCount(); ++i) {
@@ -1620,7 +1859,9 @@ bool TWinControl::CanFocus() const {
   return true;
 }
 
-bool TWinControl::Focused() const { return FHandle && ::GetFocus() == FHandle; }
+bool TWinControl::Focused() const {
+  return FHandle && ::GetFocus() == FHandle;
+}
 
 void TWinControl::SetFocus() {
   TCustomForm* f = GetParentForm(this);
@@ -1645,7 +1886,8 @@ void TWinControl::FixupTabList() {
   const Integer count = static_cast<Integer>(FWinControls.size());
   std::vector<TWinControl*> wanted(count, nullptr);
   for (TWinControl* c : FWinControls)
-    if (c->FTabOrder >= 0 && c->FTabOrder < count && !wanted[c->FTabOrder]) wanted[c->FTabOrder] = c;
+    if (c->FTabOrder >= 0 && c->FTabOrder < count && !wanted[c->FTabOrder])
+      wanted[c->FTabOrder] = c;
   // Placing them in ascending order leaves each one placed at its position.
   for (Integer i = 0; i < count; ++i) {
     TWinControl* c = wanted[i];
@@ -1653,11 +1895,13 @@ void TWinControl::FixupTabList() {
     auto it = std::find(FTabList.begin(), FTabList.end(), c);
     if (it == FTabList.end()) continue;
     FTabList.erase(it);
-    FTabList.insert(FTabList.begin() + std::min<Integer>(i, static_cast<Integer>(FTabList.size())), c);
+    FTabList.insert(FTabList.begin() + std::min<Integer>(i, static_cast<Integer>(FTabList.size())),
+                    c);
   }
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const {
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                                          bool checkParent) const {
   std::vector<TWinControl*> list;
   GetTabOrderList(list);
   if (list.empty()) return nullptr;
@@ -1671,13 +1915,15 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool goForward, 
     i = goForward ? (i + 1) % n : (i - 1 + n) % n;
     TWinControl* c = list[i];
     if (c == current) break;
-    if ((!checkTabStop || c->FTabStop) && (!checkParent || c->FParent == this) && c->CanFocus()) return c;
+    if ((!checkTabStop || c->FTabStop) && (!checkParent || c->FParent == this) && c->CanFocus())
+      return c;
   }
   return nullptr;
 }
 
 void TWinControl::SelectNext(TWinControl* current, bool goForward, bool checkTabStop) {
-  if (TWinControl* c = FindNextControl(current, goForward, checkTabStop, !checkTabStop)) c->SetFocus();
+  if (TWinControl* c = FindNextControl(current, goForward, checkTabStop, !checkTabStop))
+    c->SetFocus();
 }
 
 void TWinControl::SelectFirst() {
@@ -1693,9 +1939,13 @@ void TWinControl::EnableAlign() {
   if (FAlignLevel == 0 && FControlState.Contains(csAlignmentNeeded)) Realign();
 }
 
-void TWinControl::Realign() { AlignControl(nullptr); }
+void TWinControl::Realign() {
+  AlignControl(nullptr);
+}
 
-void TWinControl::RequestAlign() { TControl::RequestAlign(); }
+void TWinControl::RequestAlign() {
+  TControl::RequestAlign();
+}
 
 void TWinControl::SetBorderWidth(Integer v) {
   if (FBorderWidth == v) return;
@@ -1744,11 +1994,16 @@ bool AlignVisible(const TControl* c) {
 // being placed first on a tie.
 bool InsertBefore(const TControl* c1, const TControl* c2, TAlign a) {
   switch (a) {
-    case alTop: return c1->Top() < c2->Top();
-    case alBottom: return c1->Top() + c1->Height() >= c2->Top() + c2->Height();
-    case alLeft: return c1->Left() < c2->Left();
-    case alRight: return c1->Left() + c1->Width() >= c2->Left() + c2->Width();
-    default: return false;
+    case alTop:
+      return c1->Top() < c2->Top();
+    case alBottom:
+      return c1->Top() + c1->Height() >= c2->Top() + c2->Height();
+    case alLeft:
+      return c1->Left() < c2->Left();
+    case alRight:
+      return c1->Left() + c1->Width() >= c2->Left() + c2->Width();
+    default:
+      return false;
   }
 }
 
@@ -1790,14 +2045,16 @@ void TWinControl::UpdateChildAnchorRules() {
 }
 
 void TWinControl::ScaleDesignSize(Integer m, Integer d) {
-  for (TPoint* p : {&FDesignSize, &FAnchorLayoutSize, &FReadDesignSize}) *p = {MulDiv(p->X, m, d), MulDiv(p->Y, m, d)};
+  for (TPoint* p : {&FDesignSize, &FAnchorLayoutSize, &FReadDesignSize})
+    *p = {MulDiv(p->X, m, d), MulDiv(p->Y, m, d)};
 }
 
 void TWinControl::AlignControls(TControl* aControl, TRect& rect) {
   static const TAlign kOrder[] = {alTop, alBottom, alLeft, alRight, alClient, alCustom};
   for (TAlign a : kOrder) {
     std::vector<TControl*> list;
-    if (aControl && aControl->FAlign == a && AlignVisible(aControl) && aControl->FParent == this) list.push_back(aControl);
+    if (aControl && aControl->FAlign == a && AlignVisible(aControl) && aControl->FParent == this)
+      list.push_back(aControl);
     for (Integer i = 0; i < ControlCount(); ++i) {
       TControl* c = Controls(i);
       if (c->FAlign != a || !AlignVisible(c) || c == aControl) continue;
@@ -1846,8 +2103,11 @@ void TWinControl::AlignControls(TControl* aControl, TRect& rect) {
           w = rect.Width() - ml - mr;
           h = rect.Height() - mt - mb;
           break;
-        case alCustom: CustomAlignPosition(c, l, t, w, h, rect); break;
-        default: break;
+        case alCustom:
+          CustomAlignPosition(c, l, t, w, h, rect);
+          break;
+        default:
+          break;
       }
       c->FControlState.Include(csAligning);
       c->SetBounds(l, t, std::max(0, w), std::max(0, h));
@@ -1955,10 +2215,13 @@ void TWinControl::PaintControls(HDC dc, TControl* first) {
   TRect clip = GetClipBox(dc);
   for (std::size_t i = start; i < FControls.size(); ++i) {
     TControl* c = FControls[i];
-    bool visibleEnough = c->FVisible || (c->IsDesigning() && !c->FControlStyle.Contains(csNoDesignVisible));
+    bool visibleEnough =
+        c->FVisible || (c->IsDesigning() && !c->FControlStyle.Contains(csNoDesignVisible));
     if (!visibleEnough) continue;
     TRect b = c->BoundsRect();
-    if (b.Right <= clip.Left || b.Left >= clip.Right || b.Bottom <= clip.Top || b.Top >= clip.Bottom) continue;
+    if (b.Right <= clip.Left || b.Left >= clip.Right || b.Bottom <= clip.Top ||
+        b.Top >= clip.Bottom)
+      continue;
     Integer saved = SaveDC(dc);
     OffsetDCOrigin(dc, c->FLeft, c->FTop);
     IntersectClipRect(dc, 0, 0, c->FWidth, c->FHeight);
@@ -1996,13 +2259,17 @@ void TWinControl::WMSetFocus(TMessage& m) {
   if (TCustomForm* f = GetParentForm(this)) f->SetFocusedControl(this);
 }
 
-void TWinControl::WMKillFocus(TMessage& m) { DefaultHandler(m); }
+void TWinControl::WMKillFocus(TMessage& m) {
+  DefaultHandler(m);
+}
 
 void TWinControl::WMSize(TMessage& m) {
   DefaultHandler(m);
 }
 
-void TWinControl::WMMove(TMessage& m) { DefaultHandler(m); }
+void TWinControl::WMMove(TMessage& m) {
+  DefaultHandler(m);
+}
 
 // The window was moved or sized by the window system (a person dragging a
 // border, the window manager): the control takes over the new bounds.
@@ -2051,9 +2318,15 @@ bool TWinControl::DoKeyPress(TMessage& m) {
   return false;
 }
 
-void TWinControl::KeyDown(Word& key, TShiftState shift) { OnKeyDown(this, key, shift); }
-void TWinControl::KeyUp(Word& key, TShiftState shift) { OnKeyUp(this, key, shift); }
-void TWinControl::KeyPress(WideChar& key) { OnKeyPress(this, key); }
+void TWinControl::KeyDown(Word& key, TShiftState shift) {
+  OnKeyDown(this, key, shift);
+}
+void TWinControl::KeyUp(Word& key, TShiftState shift) {
+  OnKeyUp(this, key, shift);
+}
+void TWinControl::KeyPress(WideChar& key) {
+  OnKeyPress(this, key);
+}
 
 void TWinControl::WMKeyDown(TMessage& m) {
   if (!DoKeyDown(m)) DefaultHandler(m);
@@ -2083,16 +2356,23 @@ void TWinControl::CNKeyDown(TMessage& m) {
   }
   LRESULT mask = 0;
   switch (key) {
-    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_TAB:
+      mask = DLGC_WANTTAB;
+      break;
     case VK_LEFT:
     case VK_RIGHT:
     case VK_UP:
-    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_DOWN:
+      mask = DLGC_WANTARROWS;
+      break;
     case VK_RETURN:
     case VK_EXECUTE:
     case VK_ESCAPE:
-    case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
-    default: return;
+    case VK_CANCEL:
+      mask = DLGC_WANTALLKEYS;
+      break;
+    default:
+      return;
   }
   if (shift.Contains(ssAlt)) return;
   if (Perform(CM_WANTSPECIALKEY, key, 0) != 0) return;
@@ -2101,14 +2381,26 @@ void TWinControl::CNKeyDown(TMessage& m) {
   if (form && form->Perform(CM_DIALOGKEY, key, m.LParam) != 0) m.Result = 1;
 }
 
-void TWinControl::CNChar(TMessage& m) { m.Result = 0; }
+void TWinControl::CNChar(TMessage& m) {
+  m.Result = 0;
+}
 
-void TWinControl::CMDialogKey(TMessage& m) { Broadcast(m); }
+void TWinControl::CMDialogKey(TMessage& m) {
+  Broadcast(m);
+}
 
-void TWinControl::DoEnter() { OnEnter(this); }
-void TWinControl::DoExit() { OnExit(this); }
-void TWinControl::CMEnter(TMessage& m) { DoEnter(); }
-void TWinControl::CMExit(TMessage& m) { DoExit(); }
+void TWinControl::DoEnter() {
+  OnEnter(this);
+}
+void TWinControl::DoExit() {
+  OnExit(this);
+}
+void TWinControl::CMEnter(TMessage& m) {
+  DoEnter();
+}
+void TWinControl::CMExit(TMessage& m) {
+  DoExit();
+}
 
 // Mouse messages over a graphic child (or for the graphic control that
 // holds the capture) go to that child, in its own coordinates.
@@ -2127,7 +2419,9 @@ bool TWinControl::IsControlMouseMsg(TMessage& m) {
   return true;
 }
 
-void TWinControl::FontChanged() { TControl::FontChanged(); }
+void TWinControl::FontChanged() {
+  TControl::FontChanged();
+}
 
 void TWinControl::SetTextInternal(const TCaption& v) {
   FText = v;
@@ -2163,38 +2457,90 @@ void TWinControl::WndProc(TMessage& m) {
 
 void TWinControl::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case WM_PAINT: WMPaint(m); break;
-    case WM_ERASEBKGND: WMEraseBkgnd(m); break;
-    case WM_SETFOCUS: WMSetFocus(m); break;
-    case WM_KILLFOCUS: WMKillFocus(m); break;
-    case WM_SIZE: WMSize(m); break;
-    case WM_MOVE: WMMove(m); break;
-    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(m); break;
+    case WM_PAINT:
+      WMPaint(m);
+      break;
+    case WM_ERASEBKGND:
+      WMEraseBkgnd(m);
+      break;
+    case WM_SETFOCUS:
+      WMSetFocus(m);
+      break;
+    case WM_KILLFOCUS:
+      WMKillFocus(m);
+      break;
+    case WM_SIZE:
+      WMSize(m);
+      break;
+    case WM_MOVE:
+      WMMove(m);
+      break;
+    case WM_WINDOWPOSCHANGED:
+      WMWindowPosChanged(m);
+      break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: WMKeyDown(m); break;
+    case WM_SYSKEYDOWN:
+      WMKeyDown(m);
+      break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: WMKeyUp(m); break;
+    case WM_SYSKEYUP:
+      WMKeyUp(m);
+      break;
     case WM_CHAR:
-    case WM_SYSCHAR: WMChar(m); break;
+    case WM_SYSCHAR:
+      WMChar(m);
+      break;
     case CN_KEYDOWN:
-    case CN_SYSKEYDOWN: CNKeyDown(m); break;
+    case CN_SYSKEYDOWN:
+      CNKeyDown(m);
+      break;
     case CN_CHAR:
-    case CN_SYSCHAR: CNChar(m); break;
-    case WM_GETDLGCODE: DefaultHandler(m); break;
-    case CM_DIALOGKEY: CMDialogKey(m); break;
-    case CM_ENTER: CMEnter(m); break;
-    case CM_EXIT: CMExit(m); break;
-    case CM_SHOWINGCHANGED: CMShowingChanged(m); break;
-    case CM_VISIBLECHANGED: CMVisibleChanged(m); break;
-    case CM_ENABLEDCHANGED: CMEnabledChanged(m); break;
-    case CM_COLORCHANGED: CMColorChanged(m); break;
-    case CM_FONTCHANGED: CMFontChanged(m); break;
-    case CM_CURSORCHANGED: CMCursorChanged(m); break;
-    case CM_BIDIMODECHANGED: CMBiDiModeChanged(m); break;
-    case CM_RECREATEWND: CMRecreateWnd(m); break;
-    case CM_TEXTCHANGED: Invalidate(); break;
+    case CN_SYSCHAR:
+      CNChar(m);
+      break;
+    case WM_GETDLGCODE:
+      DefaultHandler(m);
+      break;
+    case CM_DIALOGKEY:
+      CMDialogKey(m);
+      break;
+    case CM_ENTER:
+      CMEnter(m);
+      break;
+    case CM_EXIT:
+      CMExit(m);
+      break;
+    case CM_SHOWINGCHANGED:
+      CMShowingChanged(m);
+      break;
+    case CM_VISIBLECHANGED:
+      CMVisibleChanged(m);
+      break;
+    case CM_ENABLEDCHANGED:
+      CMEnabledChanged(m);
+      break;
+    case CM_COLORCHANGED:
+      CMColorChanged(m);
+      break;
+    case CM_FONTCHANGED:
+      CMFontChanged(m);
+      break;
+    case CM_CURSORCHANGED:
+      CMCursorChanged(m);
+      break;
+    case CM_BIDIMODECHANGED:
+      CMBiDiModeChanged(m);
+      break;
+    case CM_RECREATEWND:
+      CMRecreateWnd(m);
+      break;
+    case CM_TEXTCHANGED:
+      Invalidate();
+      break;
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE: TControl::Dispatch(m); break;
+    case CM_MOUSELEAVE:
+      TControl::Dispatch(m);
+      break;
     case CM_SHOWHINTCHANGED:
     case CM_PARENTSHOWHINTCHANGED: {
       TControl::Dispatch(m);
@@ -2202,7 +2548,9 @@ void TWinControl::Dispatch(TMessage& m) {
       Broadcast(pm);
       break;
     }
-    default: TControl::Dispatch(m); break;
+    default:
+      TControl::Dispatch(m);
+      break;
   }
 }
 
@@ -2292,7 +2640,9 @@ void TWinControl::DefineProperties(TFiler* filer) {
 }
 
 // ---- TControlCanvas, TGraphicControl, TCustomControl ---------------------------------------
-TControlCanvas::~TControlCanvas() { FreeHandle(); }
+TControlCanvas::~TControlCanvas() {
+  FreeHandle();
+}
 
 void TControlCanvas::FreeHandle() {
   if (FOwnDC) {
@@ -2325,7 +2675,9 @@ TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {
   FCanvas->SetControl(this);
 }
 
-TGraphicControl::~TGraphicControl() { FCanvas.reset(); }
+TGraphicControl::~TGraphicControl() {
+  FCanvas.reset();
+}
 
 void TGraphicControl::Dispatch(TMessage& m) {
   if (m.Msg == WM_PAINT && m.WParam) {
@@ -2349,7 +2701,9 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {
   FCanvas->SetControl(this);
 }
 
-TCustomControl::~TCustomControl() { FCanvas.reset(); }
+TCustomControl::~TCustomControl() {
+  FCanvas.reset();
+}
 
 void TCustomControl::PaintWindow(HDC dc) {
   FCanvas->FreeHandle();
@@ -2365,7 +2719,8 @@ void TCustomControl::PaintWindow(HDC dc) {
   FCanvas->SetHandle(nullptr);
 }
 
-// ---- Lookups --------------------------------------------------------------------------------------
+// ---- Lookups
+// --------------------------------------------------------------------------------------
 TWinControl* FindVCLWindow(TPoint screenPos) {
   HWND h = WindowFromPoint(screenPos);
   while (h) {
@@ -2387,6 +2742,6 @@ void RegisterControlsClasses() {
   if (done) return;
   done = true;
   RegisterGraphicsIdents();
-  RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(), TGraphicControl::StaticClass(),
-                   TCustomControl::StaticClass()});
+  RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(),
+                   TGraphicControl::StaticClass(), TCustomControl::StaticClass()});
 }

@@ -35,15 +35,42 @@ PTypeInfo TypeInfo_TAnchors();
 inline const TAnchors AnchorsDefault{akLeft, akTop};
 
 enum TControlStyleFlag {
-  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
-  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
-  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents, csNeedsBorderPaint,
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+  csDisplayDragImage,
+  csReflector,
+  csActionClient,
+  csMenuEvents,
+  csNeedsBorderPaint,
   csParentBackground
 };
 using TControlStyle = TSet<TControlStyleFlag>;
 enum TControlStateFlag {
-  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
-  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide, csRecreating, csAligning
+  csLButtonDown,
+  csClicked,
+  csPalette,
+  csReadingState,
+  csAlignmentNeeded,
+  csFocusing,
+  csCreating,
+  csPaintCopy,
+  csCustomPaint,
+  csDestroyingHandle,
+  csDocking,
+  csDesignerHide,
+  csRecreating,
+  csAligning
 };
 using TControlState = TSet<TControlStateFlag>;
 
@@ -70,8 +97,17 @@ PTypeInfo TypeInfo_TImageIndex();
 
 using TModalResult = Integer;
 enum : TModalResult {
-  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
-  mrAll = 8, mrNoToAll = 9, mrYesToAll = 10
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+  mrNoToAll = 9,
+  mrYesToAll = 10
 };
 PTypeInfo TypeInfo_TModalResult();
 
@@ -213,7 +249,9 @@ class TDragObject : public TObject {
   bool Dropped() const { return FDropped; }
   // The image list whose drag image follows the mouse, or nullptr.
   virtual TDragImageList* GetDragImages() { return nullptr; }
-  virtual TCursor GetDragCursor(bool accepted, Integer x, Integer y) { return accepted ? crDrag : crNoDrop; }
+  virtual TCursor GetDragCursor(bool accepted, Integer x, Integer y) {
+    return accepted ? crDrag : crNoDrop;
+  }
   virtual void Finished(TObject* target, Integer x, Integer y, bool accepted) {}
   virtual bool AutoFree() const { return false; }
   // The object offered to OnDragOver/OnDragDrop as Source.
@@ -484,7 +522,9 @@ class TControl : public TComponent, public IActionTarget {
   void SetName(const String& newName) override;
 
   // The explicit (unaligned) bounds kept for form files.
-  TRect ExplicitBounds() const { return Bounds(FExplicitLeft, FExplicitTop, FExplicitWidth, FExplicitHeight); }
+  TRect ExplicitBounds() const {
+    return Bounds(FExplicitLeft, FExplicitTop, FExplicitWidth, FExplicitHeight);
+  }
 
   // ---- Events
   TNotifyEvent OnClick;
@@ -648,7 +688,9 @@ class TWinControl : public TControl {
   ~TWinControl() override;
 
   // ---- Children: graphic controls first, then windowed ones, each in z-order.
-  Integer ControlCount() const { return static_cast<Integer>(FControls.size() + FWinControls.size()); }
+  Integer ControlCount() const {
+    return static_cast<Integer>(FControls.size() + FWinControls.size());
+  }
   TControl* Controls(Integer index) const;
   Integer ControlIndex(const TControl* control) const;
   void InsertControl(TControl* control);
@@ -700,7 +742,8 @@ class TWinControl : public TControl {
   void GetTabOrderList(std::vector<TWinControl*>& list) const;
   // Puts the windowed children at the tab orders recorded while loading.
   void FixupTabList();
-  TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop, bool checkParent) const;
+  TWinControl* FindNextControl(TWinControl* current, bool goForward, bool checkTabStop,
+                               bool checkParent) const;
   void SelectNext(TWinControl* current, bool goForward, bool checkTabStop);
   void SelectFirst();
 
@@ -843,7 +886,7 @@ class TWinControl : public TControl {
   void CMBiDiModeChanged(TMessage& m);
   void CMRecreateWnd(TMessage& m);
 
-  std::vector<TControl*> FControls;      // graphic children
+  std::vector<TControl*> FControls;        // graphic children
   std::vector<TWinControl*> FWinControls;  // windowed children
   std::vector<TWinControl*> FTabList;
   // The tab order given while loading, applied once the parent's children

@@ -8,25 +8,69 @@
 #include "platform/ui/WidgetSet.h"
 #include "platform/ui/WinApi.h"
 
-DEFINE_TYPEINFO(TypeInfo_TOpenOption, MakeEnumType("TOpenOption", {"ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp", "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt", "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton", "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing", "ofDontAddToRecent", "ofForceShowHidden"}))
+DEFINE_TYPEINFO(TypeInfo_TOpenOption, MakeEnumType("TOpenOption", {"ofReadOnly",
+                                                                   "ofOverwritePrompt",
+                                                                   "ofHideReadOnly",
+                                                                   "ofNoChangeDir",
+                                                                   "ofShowHelp",
+                                                                   "ofNoValidate",
+                                                                   "ofAllowMultiSelect",
+                                                                   "ofExtensionDifferent",
+                                                                   "ofPathMustExist",
+                                                                   "ofFileMustExist",
+                                                                   "ofCreatePrompt",
+                                                                   "ofShareAware",
+                                                                   "ofNoReadOnlyReturn",
+                                                                   "ofNoTestFileCreate",
+                                                                   "ofNoNetworkButton",
+                                                                   "ofNoLongNames",
+                                                                   "ofOldStyleDialog",
+                                                                   "ofNoDereferenceLinks",
+                                                                   "ofEnableIncludeNotify",
+                                                                   "ofEnableSizing",
+                                                                   "ofDontAddToRecent",
+                                                                   "ofForceShowHidden"}))
 DEFINE_TYPEINFO(TypeInfo_TOpenOptions, MakeSetType("TOpenOptions", TypeInfo_TOpenOption))
-DEFINE_TYPEINFO(TypeInfo_TFindOption, MakeEnumType("TFindOption", {"frDown", "frFindNext", "frHideMatchCase", "frHideWholeWord", "frHideUpDown", "frMatchCase", "frDisableMatchCase", "frDisableUpDown", "frDisableWholeWord", "frReplace", "frReplaceAll", "frWholeWord", "frShowHelp"}))
+DEFINE_TYPEINFO(TypeInfo_TFindOption,
+                MakeEnumType("TFindOption",
+                             {"frDown", "frFindNext", "frHideMatchCase", "frHideWholeWord",
+                              "frHideUpDown", "frMatchCase", "frDisableMatchCase",
+                              "frDisableUpDown", "frDisableWholeWord", "frReplace", "frReplaceAll",
+                              "frWholeWord", "frShowHelp"}))
 DEFINE_TYPEINFO(TypeInfo_TFindOptions, MakeSetType("TFindOptions", TypeInfo_TFindOption))
 
 DEFINE_TYPEINFO(TypeInfo_TOpenOptionEx, MakeEnumType("TOpenOptionEx", {"ofExNoPlacesBar"}))
 DEFINE_TYPEINFO(TypeInfo_TOpenOptionsEx, MakeSetType("TOpenOptionsEx", TypeInfo_TOpenOptionEx))
-DEFINE_TYPEINFO(TypeInfo_TColorDialogOption, MakeEnumType("TColorDialogOption", {"cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor"}))
-DEFINE_TYPEINFO(TypeInfo_TColorDialogOptions, MakeSetType("TColorDialogOptions", TypeInfo_TColorDialogOption))
-DEFINE_TYPEINFO(TypeInfo_TFontDialogDevice, MakeEnumType("TFontDialogDevice", {"fdScreen", "fdPrinter", "fdBoth"}))
-DEFINE_TYPEINFO(TypeInfo_TFontDialogOption, MakeEnumType("TFontDialogOption", {"fdAnsiOnly", "fdTrueTypeOnly", "fdEffects", "fdFixedPitchOnly", "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel", "fdNoStyleSel", "fdNoVectorFonts", "fdShowHelp", "fdWysiwyg", "fdLimitSize", "fdScalableOnly", "fdApplyButton"}))
-DEFINE_TYPEINFO(TypeInfo_TFontDialogOptions, MakeSetType("TFontDialogOptions", TypeInfo_TFontDialogOption))
-DEFINE_TYPEINFO(TypeInfo_TPrintRange, MakeEnumType("TPrintRange", {"prAllPages", "prSelection", "prPageNums"}))
-DEFINE_TYPEINFO(TypeInfo_TPrintDialogOption, MakeEnumType("TPrintDialogOption", {"poPrintToFile", "poPageNums", "poSelection", "poWarning", "poHelp", "poDisablePrintToFile"}))
-DEFINE_TYPEINFO(TypeInfo_TPrintDialogOptions, MakeSetType("TPrintDialogOptions", TypeInfo_TPrintDialogOption))
+DEFINE_TYPEINFO(TypeInfo_TColorDialogOption,
+                MakeEnumType("TColorDialogOption", {"cdFullOpen", "cdPreventFullOpen", "cdShowHelp",
+                                                    "cdSolidColor", "cdAnyColor"}))
+DEFINE_TYPEINFO(TypeInfo_TColorDialogOptions,
+                MakeSetType("TColorDialogOptions", TypeInfo_TColorDialogOption))
+DEFINE_TYPEINFO(TypeInfo_TFontDialogDevice,
+                MakeEnumType("TFontDialogDevice", {"fdScreen", "fdPrinter", "fdBoth"}))
+DEFINE_TYPEINFO(TypeInfo_TFontDialogOption,
+                MakeEnumType("TFontDialogOption",
+                             {"fdAnsiOnly", "fdTrueTypeOnly", "fdEffects", "fdFixedPitchOnly",
+                              "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts", "fdNoSimulations",
+                              "fdNoSizeSel", "fdNoStyleSel", "fdNoVectorFonts", "fdShowHelp",
+                              "fdWysiwyg", "fdLimitSize", "fdScalableOnly", "fdApplyButton"}))
+DEFINE_TYPEINFO(TypeInfo_TFontDialogOptions,
+                MakeSetType("TFontDialogOptions", TypeInfo_TFontDialogOption))
+DEFINE_TYPEINFO(TypeInfo_TPrintRange,
+                MakeEnumType("TPrintRange", {"prAllPages", "prSelection", "prPageNums"}))
+DEFINE_TYPEINFO(TypeInfo_TPrintDialogOption,
+                MakeEnumType("TPrintDialogOption", {"poPrintToFile", "poPageNums", "poSelection",
+                                                    "poWarning", "poHelp", "poDisablePrintToFile"}))
+DEFINE_TYPEINFO(TypeInfo_TPrintDialogOptions,
+                MakeSetType("TPrintDialogOptions", TypeInfo_TPrintDialogOption))
 
 IMPLEMENT_CLASS(TCommonDialog) {
-  b.Prop<&TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D>("Ctl3D", TypeInfo_Boolean).StoredBy<&TCommonDialog::IsCtl3DStored>().Default(true);
-  b.Prop<&TCommonDialog::HelpContext, &TCommonDialog::SetHelpContext>("HelpContext", TypeInfo_Integer).Default(0);
+  b.Prop<&TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D>("Ctl3D", TypeInfo_Boolean)
+      .StoredBy<&TCommonDialog::IsCtl3DStored>()
+      .Default(true);
+  b.Prop<&TCommonDialog::HelpContext, &TCommonDialog::SetHelpContext>("HelpContext",
+                                                                      TypeInfo_Integer)
+      .Default(0);
   b.Prop<&TCommonDialog::OnClose, &TCommonDialog::OnClose>("OnClose", TypeInfo_TNotifyEvent);
   b.Prop<&TCommonDialog::OnShow, &TCommonDialog::OnShow>("OnShow", TypeInfo_TNotifyEvent);
 }
@@ -34,11 +78,15 @@ IMPLEMENT_CLASS(TOpenDialog) {
   b.Prop<&TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt>("DefaultExt", TypeInfo_String);
   b.Prop<&TOpenDialog::FileName, &TOpenDialog::SetFileName>("FileName", TypeInfo_String);
   b.Prop<&TOpenDialog::Filter, &TOpenDialog::SetFilter>("Filter", TypeInfo_String);
-  b.Prop<&TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex>("FilterIndex", TypeInfo_Integer).Default(1);
-  b.Prop<&TOpenDialog::HistoryList, &TOpenDialog::SetHistoryList>("HistoryList", ClassTypeInfo<TStrings>);
+  b.Prop<&TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex>("FilterIndex", TypeInfo_Integer)
+      .Default(1);
+  b.Prop<&TOpenDialog::HistoryList, &TOpenDialog::SetHistoryList>("HistoryList",
+                                                                  ClassTypeInfo<TStrings>);
   b.Prop<&TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir>("InitialDir", TypeInfo_String);
-  b.Prop<&TOpenDialog::Options, &TOpenDialog::SetOptions>("Options", TypeInfo_TOpenOptions).Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
-  b.Prop<&TOpenDialog::OptionsEx, &TOpenDialog::SetOptionsEx>("OptionsEx", TypeInfo_TOpenOptionsEx).Default(TOpenOptionsEx{});
+  b.Prop<&TOpenDialog::Options, &TOpenDialog::SetOptions>("Options", TypeInfo_TOpenOptions)
+      .Default(TOpenOptions{ofHideReadOnly, ofEnableSizing});
+  b.Prop<&TOpenDialog::OptionsEx, &TOpenDialog::SetOptionsEx>("OptionsEx", TypeInfo_TOpenOptionsEx)
+      .Default(TOpenOptionsEx{});
   b.Prop<&TOpenDialog::Title, &TOpenDialog::SetTitle>("Title", TypeInfo_String);
 }
 IMPLEMENT_CLASS(TSaveDialog) {}
@@ -46,36 +94,51 @@ IMPLEMENT_CLASS(TSaveDialog) {}
 // versions wrote it.
 IMPLEMENT_CLASS(TColorDialog) {
   b.Prop<&TColorDialog::Color, &TColorDialog::SetColor>("Color", TypeInfo_TColor).Default(clBlack);
-  b.Prop<&TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D>("Ctl3D", TypeInfo_Boolean).StoredBy<&TCommonDialog::IsCtl3DStored>().Default(false);
-  b.Prop<&TColorDialog::CustomColors, &TColorDialog::SetCustomColors>("CustomColors", ClassTypeInfo<TStrings>);
-  b.Prop<&TColorDialog::Options, &TColorDialog::SetOptions>("Options", TypeInfo_TColorDialogOptions).Default(TColorDialogOptions{});
+  b.Prop<&TCommonDialog::Ctl3D, &TCommonDialog::SetCtl3D>("Ctl3D", TypeInfo_Boolean)
+      .StoredBy<&TCommonDialog::IsCtl3DStored>()
+      .Default(false);
+  b.Prop<&TColorDialog::CustomColors, &TColorDialog::SetCustomColors>("CustomColors",
+                                                                      ClassTypeInfo<TStrings>);
+  b.Prop<&TColorDialog::Options, &TColorDialog::SetOptions>("Options", TypeInfo_TColorDialogOptions)
+      .Default(TColorDialogOptions{});
 }
 IMPLEMENT_CLASS(TFontDialog) {
   b.Prop<&TFontDialog::Font, &TFontDialog::SetFont>("Font", ClassTypeInfo<TFont>);
-  b.Prop<&TFontDialog::Device, &TFontDialog::SetDevice>("Device", TypeInfo_TFontDialogDevice).Default(fdScreen);
+  b.Prop<&TFontDialog::Device, &TFontDialog::SetDevice>("Device", TypeInfo_TFontDialogDevice)
+      .Default(fdScreen);
   b.Prop<&TFontDialog::MinFontSize, &TFontDialog::SetMinFontSize>("MinFontSize", TypeInfo_Integer);
   b.Prop<&TFontDialog::MaxFontSize, &TFontDialog::SetMaxFontSize>("MaxFontSize", TypeInfo_Integer);
-  b.Prop<&TFontDialog::Options, &TFontDialog::SetOptions>("Options", TypeInfo_TFontDialogOptions).Default(TFontDialogOptions{fdEffects});
+  b.Prop<&TFontDialog::Options, &TFontDialog::SetOptions>("Options", TypeInfo_TFontDialogOptions)
+      .Default(TFontDialogOptions{fdEffects});
   b.Prop<&TFontDialog::OnApply, &TFontDialog::OnApply>("OnApply", TypeInfo_TNotifyEvent);
 }
 IMPLEMENT_CLASS(TFindDialog) {
   b.Prop<&TFindDialog::FindText, &TFindDialog::SetFindText>("FindText", TypeInfo_String);
-  b.Prop<&TFindDialog::Options, &TFindDialog::SetOptions>("Options", TypeInfo_TFindOptions).Default(TFindOptions{frDown});
+  b.Prop<&TFindDialog::Options, &TFindDialog::SetOptions>("Options", TypeInfo_TFindOptions)
+      .Default(TFindOptions{frDown});
   b.Prop<&TFindDialog::OnFind, &TFindDialog::OnFind>("OnFind", TypeInfo_TNotifyEvent);
 }
 IMPLEMENT_CLASS(TReplaceDialog) {
-  b.Prop<&TReplaceDialog::ReplaceText, &TReplaceDialog::SetReplaceText>("ReplaceText", TypeInfo_String);
-  b.Prop<&TReplaceDialog::OnReplace, &TReplaceDialog::OnReplace>("OnReplace", TypeInfo_TNotifyEvent);
+  b.Prop<&TReplaceDialog::ReplaceText, &TReplaceDialog::SetReplaceText>("ReplaceText",
+                                                                        TypeInfo_String);
+  b.Prop<&TReplaceDialog::OnReplace, &TReplaceDialog::OnReplace>("OnReplace",
+                                                                 TypeInfo_TNotifyEvent);
 }
 IMPLEMENT_CLASS(TPrintDialog) {
-  b.Prop<&TPrintDialog::Collate, &TPrintDialog::SetCollate>("Collate", TypeInfo_Boolean).Default(false);
+  b.Prop<&TPrintDialog::Collate, &TPrintDialog::SetCollate>("Collate", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&TPrintDialog::Copies, &TPrintDialog::SetCopies>("Copies", TypeInfo_Integer).Default(0);
-  b.Prop<&TPrintDialog::FromPage, &TPrintDialog::SetFromPage>("FromPage", TypeInfo_Integer).Default(0);
+  b.Prop<&TPrintDialog::FromPage, &TPrintDialog::SetFromPage>("FromPage", TypeInfo_Integer)
+      .Default(0);
   b.Prop<&TPrintDialog::MinPage, &TPrintDialog::SetMinPage>("MinPage", TypeInfo_Integer).Default(0);
   b.Prop<&TPrintDialog::MaxPage, &TPrintDialog::SetMaxPage>("MaxPage", TypeInfo_Integer).Default(0);
-  b.Prop<&TPrintDialog::Options, &TPrintDialog::SetOptions>("Options", TypeInfo_TPrintDialogOptions).Default(TPrintDialogOptions{});
-  b.Prop<&TPrintDialog::PrintToFile, &TPrintDialog::SetPrintToFile>("PrintToFile", TypeInfo_Boolean).Default(false);
-  b.Prop<&TPrintDialog::PrintRange, &TPrintDialog::SetPrintRange>("PrintRange", TypeInfo_TPrintRange).Default(prAllPages);
+  b.Prop<&TPrintDialog::Options, &TPrintDialog::SetOptions>("Options", TypeInfo_TPrintDialogOptions)
+      .Default(TPrintDialogOptions{});
+  b.Prop<&TPrintDialog::PrintToFile, &TPrintDialog::SetPrintToFile>("PrintToFile", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TPrintDialog::PrintRange, &TPrintDialog::SetPrintRange>("PrintRange",
+                                                                  TypeInfo_TPrintRange)
+      .Default(prAllPages);
   b.Prop<&TPrintDialog::ToPage, &TPrintDialog::SetToPage>("ToPage", TypeInfo_Integer).Default(0);
 }
 IMPLEMENT_CLASS(TPrinterSetupDialog) {}
@@ -89,13 +152,20 @@ struct BtnInfo {
   const char* Caption;
   Integer Result;
 };
-const BtnInfo kButtons[] = {{mbYes, "&Yes", mrYes},         {mbNo, "&No", mrNo},
-                            {mbOK, "OK", mrOk},             {mbCancel, "Cancel", mrCancel},
-                            {mbAbort, "&Abort", mrAbort},   {mbRetry, "&Retry", mrRetry},
-                            {mbIgnore, "&Ignore", mrIgnore}, {mbAll, "&All", mrAll},
-                            {mbNoToAll, "N&o to All", mrNoToAll}, {mbYesToAll, "Yes to &All", mrYesToAll}};
+const BtnInfo kButtons[] = {{mbYes, "&Yes", mrYes},
+                            {mbNo, "&No", mrNo},
+                            {mbOK, "OK", mrOk},
+                            {mbCancel, "Cancel", mrCancel},
+                            {mbAbort, "&Abort", mrAbort},
+                            {mbRetry, "&Retry", mrRetry},
+                            {mbIgnore, "&Ignore", mrIgnore},
+                            {mbAll, "&All", mrAll},
+                            {mbNoToAll, "N&o to All", mrNoToAll},
+                            {mbYesToAll, "Yes to &All", mrYesToAll}};
 
-bool Interactive() { return ModalSeam::IsInteractive() && !ws::IsHeadless(); }
+bool Interactive() {
+  return ModalSeam::IsInteractive() && !ws::IsHeadless();
+}
 }  // namespace
 
 std::vector<std::pair<String, Integer>> MessageDlgButtons(TMsgDlgButtons buttons) {
@@ -110,13 +180,17 @@ Integer MessageDlg(const String& msg, TMsgDlgType type, TMsgDlgButtons buttons, 
   TModalAnswer a;
   String caption = kTypeCaptions[type];
   if (ModalSeam::Take("MessageDlg", msg, a, caption)) return a.Result;
-  if (!Interactive()) throw EModalNotAnswered("No answer queued for the message dialog '" + msg + "'");
+  if (!Interactive())
+    throw EModalNotAnswered("No answer queued for the message dialog '" + msg + "'");
   std::vector<ws::TBoxButton> shown;
-  for (const auto& [buttonCaption, result] : MessageDlgButtons(buttons)) shown.push_back({buttonCaption, result});
-  static const Cardinal icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
+  for (const auto& [buttonCaption, result] : MessageDlgButtons(buttons))
+    shown.push_back({buttonCaption, result});
+  static const Cardinal icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION,
+                                   MB_ICONQUESTION, 0};
   Application->ModalStarted();
   // Closing the box answers Cancel, as closing any modal form does.
-  Integer r = ws::ShowButtonBox(msg, caption.empty() ? Application->Title() : caption, icons[type], shown, 0, mrCancel);
+  Integer r = ws::ShowButtonBox(msg, caption.empty() ? Application->Title() : caption, icons[type],
+                                shown, 0, mrCancel);
   Application->ModalFinished();
   return r;
 }
@@ -134,7 +208,8 @@ bool InputQuery(const String& caption, const String& prompt, String& value) {
     if (a.Result == mrOk) value = a.Text;
     return a.Result == mrOk;
   }
-  if (!Interactive()) throw EModalNotAnswered("No answer queued for the input query '" + prompt + "'");
+  if (!Interactive())
+    throw EModalNotAnswered("No answer queued for the input query '" + prompt + "'");
   return ws::RunInputDialog(caption, prompt, value);
 }
 
@@ -151,7 +226,8 @@ void TCommonDialog::Loaded() {
 
 bool TCommonDialog::Answer(const String& kind, const String& text, TModalAnswer& answer) {
   if (ModalSeam::Take(kind, text, answer)) return true;
-  if (!Interactive()) throw EModalNotAnswered("No answer queued for the " + kind + " '" + text + "'");
+  if (!Interactive())
+    throw EModalNotAnswered("No answer queued for the " + kind + " '" + text + "'");
   return false;
 }
 
@@ -167,7 +243,8 @@ bool TOpenDialog::Execute() {
     files = a.Files.empty() && !a.FileName.empty() ? std::vector<String>{a.FileName} : a.Files;
   } else {
     Application->ModalStarted();
-    ok = ws::RunFileDialog(IsSave(), FTitle, FFilter, FFilterIndex, FInitialDir, FOptions.Contains(ofAllowMultiSelect), files);
+    ok = ws::RunFileDialog(IsSave(), FTitle, FFilter, FFilterIndex, FInitialDir,
+                           FOptions.Contains(ofAllowMultiSelect), files);
     Application->ModalFinished();
   }
   if (ok && !files.empty()) {
@@ -194,7 +271,9 @@ bool TColorDialog::Execute() {
   return ok;
 }
 
-TFontDialog::TFontDialog(TComponent* owner) : TCommonDialog(owner) { FFont = std::make_unique<TFont>(); }
+TFontDialog::TFontDialog(TComponent* owner) : TCommonDialog(owner) {
+  FFont = std::make_unique<TFont>();
+}
 
 bool TFontDialog::Execute() {
   TModalAnswer a;
@@ -223,7 +302,9 @@ bool TFindDialog::Execute() {
   return true;
 }
 
-void TFindDialog::CloseDialog() { ws::CloseFindDialog(this); }
+void TFindDialog::CloseDialog() {
+  ws::CloseFindDialog(this);
+}
 
 bool TReplaceDialog::Execute() {
   TModalAnswer a;
@@ -307,7 +388,8 @@ void RegisterDialogsClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TColorDialog::StaticClass(),
-                   TFontDialog::StaticClass(), TFindDialog::StaticClass(), TReplaceDialog::StaticClass(),
+  RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
+                   TColorDialog::StaticClass(), TFontDialog::StaticClass(),
+                   TFindDialog::StaticClass(), TReplaceDialog::StaticClass(),
                    TPrintDialog::StaticClass(), TPrinterSetupDialog::StaticClass()});
 }

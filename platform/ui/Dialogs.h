@@ -12,7 +12,19 @@
 
 // ---- Message dialogs ----------------------------------------------------------------------------
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+enum TMsgDlgBtn {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp
+};
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
 inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
 inline const TMsgDlgButtons mbYesAllNoAllCancel{mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel};
@@ -23,7 +35,8 @@ inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 // caption and mr... value (Help shows none here).
 std::vector<std::pair<String, Integer>> MessageDlgButtons(TMsgDlgButtons buttons);
 // Shows a message with buttons; returns the mr... value of the button.
-Integer MessageDlg(const String& msg, TMsgDlgType type, TMsgDlgButtons buttons, Integer helpCtx = 0);
+Integer MessageDlg(const String& msg, TMsgDlgType type, TMsgDlgButtons buttons,
+                   Integer helpCtx = 0);
 void ShowMessage(const String& msg);
 // Asks for a line of text; false when cancelled.
 bool InputQuery(const String& caption, const String& prompt, String& value);
@@ -58,10 +71,28 @@ class TCommonDialog : public TComponent {
 };
 
 enum TOpenOption {
-  ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,
-  ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
-  ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog, ofNoDereferenceLinks,
-  ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent, ofForceShowHidden
+  ofReadOnly,
+  ofOverwritePrompt,
+  ofHideReadOnly,
+  ofNoChangeDir,
+  ofShowHelp,
+  ofNoValidate,
+  ofAllowMultiSelect,
+  ofExtensionDifferent,
+  ofPathMustExist,
+  ofFileMustExist,
+  ofCreatePrompt,
+  ofShareAware,
+  ofNoReadOnlyReturn,
+  ofNoTestFileCreate,
+  ofNoNetworkButton,
+  ofNoLongNames,
+  ofOldStyleDialog,
+  ofNoDereferenceLinks,
+  ofEnableIncludeNotify,
+  ofEnableSizing,
+  ofDontAddToRecent,
+  ofForceShowHidden
 };
 using TOpenOptions = TSet<TOpenOption>;
 PTypeInfo TypeInfo_TOpenOptions();
@@ -140,9 +171,22 @@ class TColorDialog : public TCommonDialog {
 enum TFontDialogDevice { fdScreen, fdPrinter, fdBoth };
 PTypeInfo TypeInfo_TFontDialogDevice();
 enum TFontDialogOption {
-  fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist, fdNoFaceSel, fdNoOEMFonts,
-  fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp, fdWysiwyg, fdLimitSize,
-  fdScalableOnly, fdApplyButton
+  fdAnsiOnly,
+  fdTrueTypeOnly,
+  fdEffects,
+  fdFixedPitchOnly,
+  fdForceFontExist,
+  fdNoFaceSel,
+  fdNoOEMFonts,
+  fdNoSimulations,
+  fdNoSizeSel,
+  fdNoStyleSel,
+  fdNoVectorFonts,
+  fdShowHelp,
+  fdWysiwyg,
+  fdLimitSize,
+  fdScalableOnly,
+  fdApplyButton
 };
 using TFontDialogOptions = TSet<TFontDialogOption>;
 PTypeInfo TypeInfo_TFontDialogOptions();
@@ -173,8 +217,19 @@ class TFontDialog : public TCommonDialog {
 };
 
 enum TFindOption {
-  frDown, frFindNext, frHideMatchCase, frHideWholeWord, frHideUpDown, frMatchCase, frDisableMatchCase,
-  frDisableUpDown, frDisableWholeWord, frReplace, frReplaceAll, frWholeWord, frShowHelp
+  frDown,
+  frFindNext,
+  frHideMatchCase,
+  frHideWholeWord,
+  frHideUpDown,
+  frMatchCase,
+  frDisableMatchCase,
+  frDisableUpDown,
+  frDisableWholeWord,
+  frReplace,
+  frReplaceAll,
+  frWholeWord,
+  frShowHelp
 };
 using TFindOptions = TSet<TFindOption>;
 PTypeInfo TypeInfo_TFindOptions();
@@ -213,7 +268,14 @@ class TReplaceDialog : public TFindDialog {
 
 enum TPrintRange { prAllPages, prSelection, prPageNums };
 PTypeInfo TypeInfo_TPrintRange();
-enum TPrintDialogOption { poPrintToFile, poPageNums, poSelection, poWarning, poHelp, poDisablePrintToFile };
+enum TPrintDialogOption {
+  poPrintToFile,
+  poPageNums,
+  poSelection,
+  poWarning,
+  poHelp,
+  poDisablePrintToFile
+};
 using TPrintDialogOptions = TSet<TPrintDialogOption>;
 PTypeInfo TypeInfo_TPrintDialogOptions();
 
@@ -257,10 +319,11 @@ class TPrinterSetupDialog : public TCommonDialog {
 
 void RegisterDialogsClasses();
 
-// ---- What the widget set offers (interactive sessions) -------------------------------------------
+// ---- What the widget set offers (interactive sessions)
+// -------------------------------------------
 namespace ws {
-bool RunFileDialog(bool save, const String& title, const String& filter, Integer& filterIndex, const String& initialDir,
-                   bool multi, std::vector<String>& files);
+bool RunFileDialog(bool save, const String& title, const String& filter, Integer& filterIndex,
+                   const String& initialDir, bool multi, std::vector<String>& files);
 bool RunColorDialog(TColor& color);
 bool RunFontDialog(TFont* font);
 // The printer dialogs (false when cancelled or when no print support is built in).

@@ -19,42 +19,85 @@
 #include "platform/ui/WidgetSet.h"
 #include "platform/ui/WinApi.h"
 
-DEFINE_TYPEINFO(TypeInfo_TFormStyle, MakeEnumType("TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}))
-DEFINE_TYPEINFO(TypeInfo_TFormBorderStyle, MakeEnumType("TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}))
+DEFINE_TYPEINFO(TypeInfo_TFormStyle,
+                MakeEnumType("TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}))
+DEFINE_TYPEINFO(TypeInfo_TFormBorderStyle,
+                MakeEnumType("TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                                                  "bsToolWindow", "bsSizeToolWin"}))
 DEFINE_TYPEINFO(TypeInfo_TBorderStyle, MakeEnumType("TBorderStyle", {"bsNone", "bsSingle"}))
-DEFINE_TYPEINFO(TypeInfo_TBorderIcon, MakeEnumType("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}))
+DEFINE_TYPEINFO(TypeInfo_TBorderIcon,
+                MakeEnumType("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}))
 DEFINE_TYPEINFO(TypeInfo_TBorderIcons, MakeSetType("TBorderIcons", TypeInfo_TBorderIcon))
-DEFINE_TYPEINFO(TypeInfo_TPosition, MakeEnumType("TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}))
-DEFINE_TYPEINFO(TypeInfo_TWindowState, MakeEnumType("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}))
-DEFINE_TYPEINFO(TypeInfo_TPrintScale, MakeEnumType("TPrintScale", {"poNone", "poProportional", "poPrintToFit"}))
-DEFINE_TYPEINFO(TypeInfo_TDefaultMonitor, MakeEnumType("TDefaultMonitor", {"dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm"}))
-DEFINE_TYPEINFO(TypeInfo_TCloseAction, MakeEnumType("TCloseAction", {"caNone", "caHide", "caFree", "caMinimize"}))
-DEFINE_TYPEINFO(TypeInfo_TScrollBarInc, MakeOrdinalType(tkInteger, "TScrollBarInc", otSWord, 1, 32767))
-DEFINE_TYPEINFO(TypeInfo_TCloseEvent, MakeMethodType("TCloseEvent", {{0, "Sender", "TObject"}, {pfVar, "Action", "TCloseAction"}}))
-DEFINE_TYPEINFO(TypeInfo_TCloseQueryEvent, MakeMethodType("TCloseQueryEvent", {{0, "Sender", "TObject"}, {pfVar, "CanClose", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TShortCutEvent, MakeMethodType("TShortCutEvent", {{pfVar, "Msg", "TWMKey"}, {pfVar, "Handled", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TPosition,
+                MakeEnumType("TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly",
+                                           "poDefaultSizeOnly", "poScreenCenter", "poDesktopCenter",
+                                           "poMainFormCenter", "poOwnerFormCenter"}))
+DEFINE_TYPEINFO(TypeInfo_TWindowState,
+                MakeEnumType("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}))
+DEFINE_TYPEINFO(TypeInfo_TPrintScale,
+                MakeEnumType("TPrintScale", {"poNone", "poProportional", "poPrintToFit"}))
+DEFINE_TYPEINFO(TypeInfo_TDefaultMonitor,
+                MakeEnumType("TDefaultMonitor",
+                             {"dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm"}))
+DEFINE_TYPEINFO(TypeInfo_TCloseAction,
+                MakeEnumType("TCloseAction", {"caNone", "caHide", "caFree", "caMinimize"}))
+DEFINE_TYPEINFO(TypeInfo_TScrollBarInc,
+                MakeOrdinalType(tkInteger, "TScrollBarInc", otSWord, 1, 32767))
+DEFINE_TYPEINFO(TypeInfo_TCloseEvent,
+                MakeMethodType("TCloseEvent",
+                               {{0, "Sender", "TObject"}, {pfVar, "Action", "TCloseAction"}}))
+DEFINE_TYPEINFO(TypeInfo_TCloseQueryEvent,
+                MakeMethodType("TCloseQueryEvent",
+                               {{0, "Sender", "TObject"}, {pfVar, "CanClose", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TShortCutEvent,
+                MakeMethodType("TShortCutEvent",
+                               {{pfVar, "Msg", "TWMKey"}, {pfVar, "Handled", "Boolean"}}))
 
-DEFINE_TYPEINFO(TypeInfo_TScrollBarStyle, MakeEnumType("TScrollBarStyle", {"ssRegular", "ssFlat", "ssHotTrack"}))
+DEFINE_TYPEINFO(TypeInfo_TScrollBarStyle,
+                MakeEnumType("TScrollBarStyle", {"ssRegular", "ssFlat", "ssHotTrack"}))
 
 IMPLEMENT_CLASS(TControlScrollBar) {
-  b.Prop<&TControlScrollBar::ButtonSize, &TControlScrollBar::SetButtonSize>("ButtonSize", TypeInfo_Integer).Default(0);
-  b.Prop<&TControlScrollBar::Color, &TControlScrollBar::SetColor>("Color", TypeInfo_TColor).StoredBy<&TControlScrollBar::IsColorStored>().Default(clBtnHighlight);
-  b.Prop<&TControlScrollBar::Increment, &TControlScrollBar::SetIncrement>("Increment", TypeInfo_TScrollBarInc).Default(8);
-  b.Prop<&TControlScrollBar::Margin, &TControlScrollBar::SetMargin>("Margin", TypeInfo_Word).Default(0);
-  b.Prop<&TControlScrollBar::ParentColor, &TControlScrollBar::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(true);
-  b.Prop<&TControlScrollBar::Position, &TControlScrollBar::SetPosition>("Position", TypeInfo_Integer).Default(0);
-  b.Prop<&TControlScrollBar::Range, &TControlScrollBar::SetRange>("Range", TypeInfo_Integer).StoredBy<&TControlScrollBar::IsRangeStored>().Default(0);
-  b.Prop<&TControlScrollBar::Smooth, &TControlScrollBar::SetSmooth>("Smooth", TypeInfo_Boolean).Default(false);
-  b.Prop<&TControlScrollBar::Size, &TControlScrollBar::SetSize>("Size", TypeInfo_Integer).Default(0);
-  b.Prop<&TControlScrollBar::Style, &TControlScrollBar::SetStyle>("Style", TypeInfo_TScrollBarStyle).Default(ssRegular);
-  b.Prop<&TControlScrollBar::ThumbSize, &TControlScrollBar::SetThumbSize>("ThumbSize", TypeInfo_Integer).Default(0);
-  b.Prop<&TControlScrollBar::Tracking, &TControlScrollBar::SetTracking>("Tracking", TypeInfo_Boolean).Default(false);
-  b.Prop<&TControlScrollBar::Visible, &TControlScrollBar::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
+  b.Prop<&TControlScrollBar::ButtonSize, &TControlScrollBar::SetButtonSize>("ButtonSize",
+                                                                            TypeInfo_Integer)
+      .Default(0);
+  b.Prop<&TControlScrollBar::Color, &TControlScrollBar::SetColor>("Color", TypeInfo_TColor)
+      .StoredBy<&TControlScrollBar::IsColorStored>()
+      .Default(clBtnHighlight);
+  b.Prop<&TControlScrollBar::Increment, &TControlScrollBar::SetIncrement>("Increment",
+                                                                          TypeInfo_TScrollBarInc)
+      .Default(8);
+  b.Prop<&TControlScrollBar::Margin, &TControlScrollBar::SetMargin>("Margin", TypeInfo_Word)
+      .Default(0);
+  b.Prop<&TControlScrollBar::ParentColor, &TControlScrollBar::SetParentColor>("ParentColor",
+                                                                              TypeInfo_Boolean)
+      .Default(true);
+  b.Prop<&TControlScrollBar::Position, &TControlScrollBar::SetPosition>("Position",
+                                                                        TypeInfo_Integer)
+      .Default(0);
+  b.Prop<&TControlScrollBar::Range, &TControlScrollBar::SetRange>("Range", TypeInfo_Integer)
+      .StoredBy<&TControlScrollBar::IsRangeStored>()
+      .Default(0);
+  b.Prop<&TControlScrollBar::Smooth, &TControlScrollBar::SetSmooth>("Smooth", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TControlScrollBar::Size, &TControlScrollBar::SetSize>("Size", TypeInfo_Integer)
+      .Default(0);
+  b.Prop<&TControlScrollBar::Style, &TControlScrollBar::SetStyle>("Style", TypeInfo_TScrollBarStyle)
+      .Default(ssRegular);
+  b.Prop<&TControlScrollBar::ThumbSize, &TControlScrollBar::SetThumbSize>("ThumbSize",
+                                                                          TypeInfo_Integer)
+      .Default(0);
+  b.Prop<&TControlScrollBar::Tracking, &TControlScrollBar::SetTracking>("Tracking",
+                                                                        TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TControlScrollBar::Visible, &TControlScrollBar::SetVisible>("Visible", TypeInfo_Boolean)
+      .Default(true);
 }
 // The scroll bars come right after the bounds in form files.
 IMPLEMENT_CLASS(TScrollingWinControl) {
-  b.Prop<&TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar>("HorzScrollBar", ClassTypeInfo<TControlScrollBar>);
-  b.Prop<&TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar>("VertScrollBar", ClassTypeInfo<TControlScrollBar>);
+  b.Prop<&TScrollingWinControl::HorzScrollBar, &TScrollingWinControl::SetHorzScrollBar>(
+      "HorzScrollBar", ClassTypeInfo<TControlScrollBar>);
+  b.Prop<&TScrollingWinControl::VertScrollBar, &TScrollingWinControl::SetVertScrollBar>(
+      "VertScrollBar", ClassTypeInfo<TControlScrollBar>);
 }
 
 namespace {
@@ -63,130 +106,236 @@ namespace {
 template <class T>
 void DescribeContainer(TClassBuilder<T>& b, bool parentBackground) {
   b.template Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
-  b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).template StoredBy<&TControl::IsAnchorsStored>();
-  b.template Prop<&TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll>("AutoScroll", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize", TypeInfo_Boolean).Default(false);
-  b.template Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).template StoredBy<&TControl::IsBiDiModeStored>();
+  b.template Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors)
+      .template StoredBy<&TControl::IsAnchorsStored>();
+  b.template Prop<&TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll>(
+       "AutoScroll", TypeInfo_Boolean)
+      .Default(true);
+  b.template Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize", TypeInfo_Boolean)
+      .Default(false);
+  b.template Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode)
+      .template StoredBy<&TControl::IsBiDiModeStored>();
   if constexpr (requires { &T::BorderStyle; })
-    b.template Prop<&T::BorderStyle, &T::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsSingle);
-  b.template Prop<&TControl::Constraints, &TControl::SetConstraints>("Constraints", ClassTypeInfo<TSizeConstraints>);
-  b.template Prop<&TWinControl::DockSite, &TWinControl::SetDockSite>("DockSite", TypeInfo_Boolean).Default(false);
-  b.template Prop<&TControl::DragCursor, &TControl::SetDragCursor>("DragCursor", TypeInfo_TCursor).Default(crDrag);
-  b.template Prop<&TControl::DragKind, &TControl::SetDragKind>("DragKind", TypeInfo_TDragKind).Default(dkDrag);
-  b.template Prop<&TControl::DragMode, &TControl::SetDragMode>("DragMode", TypeInfo_TDragMode).Default(dmManual);
-  b.template Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor).template StoredBy<&TControl::IsColorStored>().Default(clBtnFace);
-  b.template Prop<&TWinControl::Ctl3D, &TWinControl::SetCtl3D>("Ctl3D", TypeInfo_Boolean).template StoredBy<&TWinControl::IsCtl3DStored>();
-  b.template Prop<&TControl::Font, &TControl::SetFont>("Font", ClassTypeInfo<TFont>).template StoredBy<&TControl::IsFontStored>();
-  b.template Prop<&TWinControl::Padding, &TWinControl::SetPadding>("Padding", ClassTypeInfo<TPadding>);
-  b.template Prop<&TWinControl::ParentBackground, &TWinControl::SetParentBackground>("ParentBackground", TypeInfo_Boolean).Default(parentBackground);
-  b.template Prop<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>("ParentBiDiMode", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D>("ParentCtl3D", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TControl::ParentShowHint, &TControl::SetParentShowHint>("ParentShowHint", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu", ClassTypeInfo<TPopupMenu>);
-  b.template Prop<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint", TypeInfo_Boolean).template StoredBy<&TControl::IsShowHintStored>();
-  b.template Prop<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TypeInfo_TTabOrder).Default(-1);
-  b.template Prop<&TWinControl::TabStop, &TWinControl::SetTabStop>("TabStop", TypeInfo_Boolean).Default(false);
-  b.template Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
-  b.template Prop<&TControl::OnCanResize, &TControl::OnCanResize>("OnCanResize", TypeInfo_TCanResizeEvent);
+    b.template Prop<&T::BorderStyle, &T::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle)
+        .Default(bsSingle);
+  b.template Prop<&TControl::Constraints, &TControl::SetConstraints>(
+      "Constraints", ClassTypeInfo<TSizeConstraints>);
+  b.template Prop<&TWinControl::DockSite, &TWinControl::SetDockSite>("DockSite", TypeInfo_Boolean)
+      .Default(false);
+  b.template Prop<&TControl::DragCursor, &TControl::SetDragCursor>("DragCursor", TypeInfo_TCursor)
+      .Default(crDrag);
+  b.template Prop<&TControl::DragKind, &TControl::SetDragKind>("DragKind", TypeInfo_TDragKind)
+      .Default(dkDrag);
+  b.template Prop<&TControl::DragMode, &TControl::SetDragMode>("DragMode", TypeInfo_TDragMode)
+      .Default(dmManual);
+  b.template Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled", TypeInfo_Boolean)
+      .Default(true);
+  b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor)
+      .template StoredBy<&TControl::IsColorStored>()
+      .Default(clBtnFace);
+  b.template Prop<&TWinControl::Ctl3D, &TWinControl::SetCtl3D>("Ctl3D", TypeInfo_Boolean)
+      .template StoredBy<&TWinControl::IsCtl3DStored>();
+  b.template Prop<&TControl::Font, &TControl::SetFont>("Font", ClassTypeInfo<TFont>)
+      .template StoredBy<&TControl::IsFontStored>();
+  b.template Prop<&TWinControl::Padding, &TWinControl::SetPadding>("Padding",
+                                                                   ClassTypeInfo<TPadding>);
+  b.template Prop<&TWinControl::ParentBackground, &TWinControl::SetParentBackground>(
+       "ParentBackground", TypeInfo_Boolean)
+      .Default(parentBackground);
+  b.template Prop<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>("ParentBiDiMode",
+                                                                           TypeInfo_Boolean)
+      .Default(true);
+  b.template Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor",
+                                                                     TypeInfo_Boolean)
+      .Default(true);
+  b.template Prop<&TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D>("ParentCtl3D",
+                                                                           TypeInfo_Boolean)
+      .Default(true);
+  b.template Prop<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont", TypeInfo_Boolean)
+      .Default(true);
+  b.template Prop<&TControl::ParentShowHint, &TControl::SetParentShowHint>("ParentShowHint",
+                                                                           TypeInfo_Boolean)
+      .Default(true);
+  b.template Prop<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu",
+                                                                 ClassTypeInfo<TPopupMenu>);
+  b.template Prop<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint", TypeInfo_Boolean)
+      .template StoredBy<&TControl::IsShowHintStored>();
+  b.template Prop<&TWinControl::TabOrder, &TWinControl::SetTabOrder>("TabOrder", TypeInfo_TTabOrder)
+      .Default(-1);
+  b.template Prop<&TWinControl::TabStop, &TWinControl::SetTabStop>("TabStop", TypeInfo_Boolean)
+      .Default(false);
+  b.template Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean)
+      .Default(true);
+  b.template Prop<&TControl::OnCanResize, &TControl::OnCanResize>("OnCanResize",
+                                                                  TypeInfo_TCanResizeEvent);
   b.template Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent);
-  b.template Prop<&TControl::OnConstrainedResize, &TControl::OnConstrainedResize>("OnConstrainedResize", TypeInfo_TConstrainedResizeEvent);
-  b.template Prop<&TControl::OnContextPopup, &TControl::OnContextPopup>("OnContextPopup", TypeInfo_TContextPopupEvent);
-  b.template Prop<&TControl::OnDblClick, &TControl::OnDblClick>("OnDblClick", TypeInfo_TNotifyEvent);
-  b.template Prop<&TWinControl::OnDockDrop, &TWinControl::OnDockDrop>("OnDockDrop", TypeInfo_TDockDropEvent);
-  b.template Prop<&TWinControl::OnDockOver, &TWinControl::OnDockOver>("OnDockOver", TypeInfo_TDockOverEvent);
-  b.template Prop<&TControl::OnDragDrop, &TControl::OnDragDrop>("OnDragDrop", TypeInfo_TDragDropEvent);
-  b.template Prop<&TControl::OnDragOver, &TControl::OnDragOver>("OnDragOver", TypeInfo_TDragOverEvent);
+  b.template Prop<&TControl::OnConstrainedResize, &TControl::OnConstrainedResize>(
+      "OnConstrainedResize", TypeInfo_TConstrainedResizeEvent);
+  b.template Prop<&TControl::OnContextPopup, &TControl::OnContextPopup>(
+      "OnContextPopup", TypeInfo_TContextPopupEvent);
+  b.template Prop<&TControl::OnDblClick, &TControl::OnDblClick>("OnDblClick",
+                                                                TypeInfo_TNotifyEvent);
+  b.template Prop<&TWinControl::OnDockDrop, &TWinControl::OnDockDrop>("OnDockDrop",
+                                                                      TypeInfo_TDockDropEvent);
+  b.template Prop<&TWinControl::OnDockOver, &TWinControl::OnDockOver>("OnDockOver",
+                                                                      TypeInfo_TDockOverEvent);
+  b.template Prop<&TControl::OnDragDrop, &TControl::OnDragDrop>("OnDragDrop",
+                                                                TypeInfo_TDragDropEvent);
+  b.template Prop<&TControl::OnDragOver, &TControl::OnDragOver>("OnDragOver",
+                                                                TypeInfo_TDragOverEvent);
   b.template Prop<&TControl::OnEndDock, &TControl::OnEndDock>("OnEndDock", TypeInfo_TEndDragEvent);
   b.template Prop<&TControl::OnEndDrag, &TControl::OnEndDrag>("OnEndDrag", TypeInfo_TEndDragEvent);
   b.template Prop<&TWinControl::OnEnter, &TWinControl::OnEnter>("OnEnter", TypeInfo_TNotifyEvent);
   b.template Prop<&TWinControl::OnExit, &TWinControl::OnExit>("OnExit", TypeInfo_TNotifyEvent);
-  b.template Prop<&TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo>("OnGetSiteInfo", TypeInfo_TGetSiteInfoEvent);
-  b.template Prop<&TControl::OnMouseDown, &TControl::OnMouseDown>("OnMouseDown", TypeInfo_TMouseEvent);
-  b.template Prop<&TControl::OnMouseEnter, &TControl::OnMouseEnter>("OnMouseEnter", TypeInfo_TNotifyEvent);
-  b.template Prop<&TControl::OnMouseLeave, &TControl::OnMouseLeave>("OnMouseLeave", TypeInfo_TNotifyEvent);
-  b.template Prop<&TControl::OnMouseMove, &TControl::OnMouseMove>("OnMouseMove", TypeInfo_TMouseMoveEvent);
+  b.template Prop<&TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo>(
+      "OnGetSiteInfo", TypeInfo_TGetSiteInfoEvent);
+  b.template Prop<&TControl::OnMouseDown, &TControl::OnMouseDown>("OnMouseDown",
+                                                                  TypeInfo_TMouseEvent);
+  b.template Prop<&TControl::OnMouseEnter, &TControl::OnMouseEnter>("OnMouseEnter",
+                                                                    TypeInfo_TNotifyEvent);
+  b.template Prop<&TControl::OnMouseLeave, &TControl::OnMouseLeave>("OnMouseLeave",
+                                                                    TypeInfo_TNotifyEvent);
+  b.template Prop<&TControl::OnMouseMove, &TControl::OnMouseMove>("OnMouseMove",
+                                                                  TypeInfo_TMouseMoveEvent);
   b.template Prop<&TControl::OnMouseUp, &TControl::OnMouseUp>("OnMouseUp", TypeInfo_TMouseEvent);
-  b.template Prop<&TControl::OnMouseWheel, &TControl::OnMouseWheel>("OnMouseWheel", TypeInfo_TMouseWheelEvent);
+  b.template Prop<&TControl::OnMouseWheel, &TControl::OnMouseWheel>("OnMouseWheel",
+                                                                    TypeInfo_TMouseWheelEvent);
   b.template Prop<&TControl::OnResize, &TControl::OnResize>("OnResize", TypeInfo_TNotifyEvent);
-  b.template Prop<&TControl::OnStartDock, &TControl::OnStartDock>("OnStartDock", TypeInfo_TStartDockEvent);
-  b.template Prop<&TControl::OnStartDrag, &TControl::OnStartDrag>("OnStartDrag", TypeInfo_TStartDragEvent);
-  b.template Prop<&TWinControl::OnUnDock, &TWinControl::OnUnDock>("OnUnDock", TypeInfo_TUnDockEvent);
+  b.template Prop<&TControl::OnStartDock, &TControl::OnStartDock>("OnStartDock",
+                                                                  TypeInfo_TStartDockEvent);
+  b.template Prop<&TControl::OnStartDrag, &TControl::OnStartDrag>("OnStartDrag",
+                                                                  TypeInfo_TStartDragEvent);
+  b.template Prop<&TWinControl::OnUnDock, &TWinControl::OnUnDock>("OnUnDock",
+                                                                  TypeInfo_TUnDockEvent);
 }
 }  // namespace
 
-IMPLEMENT_CLASS(TScrollBox) { DescribeContainer(b, false); }
+IMPLEMENT_CLASS(TScrollBox) {
+  DescribeContainer(b, false);
+}
 IMPLEMENT_CLASS(TCustomFrame) {}
-IMPLEMENT_CLASS(TFrame) { DescribeContainer(b, true); }
+IMPLEMENT_CLASS(TFrame) {
+  DescribeContainer(b, true);
+}
 IMPLEMENT_CLASS(TCustomForm) {}
 
 // What a form streams, in the platform's order.
 IMPLEMENT_CLASS(TForm) {
-  b.Prop<&TCustomForm::ActiveControl, &TCustomForm::SetActiveControl>("ActiveControl", ClassTypeInfo<TWinControl>);
+  b.Prop<&TCustomForm::ActiveControl, &TCustomForm::SetActiveControl>("ActiveControl",
+                                                                      ClassTypeInfo<TWinControl>);
   b.Prop<&TControl::Align, &TControl::SetAlign>("Align", TypeInfo_TAlign).Default(alNone);
-  b.Prop<&TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend>("AlphaBlend", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue>("AlphaBlendValue", TypeInfo_Byte).Default(255);
-  b.Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors).StoredBy<&TControl::IsAnchorsStored>();
-  b.Prop<&TScrollingWinControl::AutoScroll, &TCustomForm::SetAutoScrollProp>("AutoScroll", TypeInfo_Boolean).StoredBy<&TCustomForm::IsAutoScrollStored>();
+  b.Prop<&TCustomForm::AlphaBlend, &TCustomForm::SetAlphaBlend>("AlphaBlend", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomForm::AlphaBlendValue, &TCustomForm::SetAlphaBlendValue>("AlphaBlendValue",
+                                                                          TypeInfo_Byte)
+      .Default(255);
+  b.Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors", TypeInfo_TAnchors)
+      .StoredBy<&TControl::IsAnchorsStored>();
+  b.Prop<&TScrollingWinControl::AutoScroll, &TCustomForm::SetAutoScrollProp>("AutoScroll",
+                                                                             TypeInfo_Boolean)
+      .StoredBy<&TCustomForm::IsAutoScrollStored>();
   b.Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize", TypeInfo_Boolean).Default(false);
-  b.Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).StoredBy<&TControl::IsBiDiModeStored>();
-  b.Prop<&TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons>("BorderIcons", TypeInfo_TBorderIcons).Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
-  b.Prop<&TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle>("BorderStyle", TypeInfo_TFormBorderStyle).Default(bsSizeable);
-  b.Prop<&TWinControl::BorderWidth, &TWinControl::SetBorderWidth>("BorderWidth", TypeInfo_Integer).Default(0);
+  b.Prop<&TControl::BiDiMode, &TControl::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode)
+      .StoredBy<&TControl::IsBiDiModeStored>();
+  b.Prop<&TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons>("BorderIcons",
+                                                                  TypeInfo_TBorderIcons)
+      .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+  b.Prop<&TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle>("BorderStyle",
+                                                                  TypeInfo_TFormBorderStyle)
+      .Default(bsSizeable);
+  b.Prop<&TWinControl::BorderWidth, &TWinControl::SetBorderWidth>("BorderWidth", TypeInfo_Integer)
+      .Default(0);
   b.Prop<&TControl::Caption, &TControl::SetCaption>("Caption", TypeInfo_TCaption);
-  b.Prop<&TCustomForm::GetClientHeightProp, &TCustomForm::SetClientHeightProp>("ClientHeight", TypeInfo_Integer).StoredBy<&TCustomForm::IsClientSizeStored>();
-  b.Prop<&TCustomForm::GetClientWidthProp, &TCustomForm::SetClientWidthProp>("ClientWidth", TypeInfo_Integer).StoredBy<&TCustomForm::IsClientSizeStored>();
+  b.Prop<&TCustomForm::GetClientHeightProp, &TCustomForm::SetClientHeightProp>("ClientHeight",
+                                                                               TypeInfo_Integer)
+      .StoredBy<&TCustomForm::IsClientSizeStored>();
+  b.Prop<&TCustomForm::GetClientWidthProp, &TCustomForm::SetClientWidthProp>("ClientWidth",
+                                                                             TypeInfo_Integer)
+      .StoredBy<&TCustomForm::IsClientSizeStored>();
   b.Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor);
-  b.Prop<&TCustomForm::TransparentColor, &TCustomForm::SetTransparentColor>("TransparentColor", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomForm::TransparentColorValue, &TCustomForm::SetTransparentColorValue>("TransparentColorValue", TypeInfo_TColor).Default(clBlack);
-  b.Prop<&TControl::Constraints, &TControl::SetConstraints>("Constraints", ClassTypeInfo<TSizeConstraints>);
+  b.Prop<&TCustomForm::TransparentColor, &TCustomForm::SetTransparentColor>("TransparentColor",
+                                                                            TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomForm::TransparentColorValue, &TCustomForm::SetTransparentColorValue>(
+       "TransparentColorValue", TypeInfo_TColor)
+      .Default(clBlack);
+  b.Prop<&TControl::Constraints, &TControl::SetConstraints>("Constraints",
+                                                            ClassTypeInfo<TSizeConstraints>);
   b.Prop<&TWinControl::Ctl3D, &TWinControl::SetCtl3D>("Ctl3D", TypeInfo_Boolean).Default(true);
-  b.Prop<&TWinControl::UseDockManager, &TWinControl::SetUseDockManager>("UseDockManager", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomForm::DefaultMonitor, &TCustomForm::SetDefaultMonitor>("DefaultMonitor", TypeInfo_TDefaultMonitor).Default(dmActiveForm);
-  b.Prop<&TWinControl::DockSite, &TWinControl::SetDockSite>("DockSite", TypeInfo_Boolean).Default(false);
-  b.Prop<&TControl::DragKind, &TControl::SetDragKind>("DragKind", TypeInfo_TDragKind).Default(dkDrag);
-  b.Prop<&TControl::DragMode, &TControl::SetDragMode>("DragMode", TypeInfo_TDragMode).Default(dmManual);
+  b.Prop<&TWinControl::UseDockManager, &TWinControl::SetUseDockManager>("UseDockManager",
+                                                                        TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomForm::DefaultMonitor, &TCustomForm::SetDefaultMonitor>("DefaultMonitor",
+                                                                        TypeInfo_TDefaultMonitor)
+      .Default(dmActiveForm);
+  b.Prop<&TWinControl::DockSite, &TWinControl::SetDockSite>("DockSite", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TControl::DragKind, &TControl::SetDragKind>("DragKind", TypeInfo_TDragKind)
+      .Default(dkDrag);
+  b.Prop<&TControl::DragMode, &TControl::SetDragMode>("DragMode", TypeInfo_TDragMode)
+      .Default(dmManual);
   b.Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled", TypeInfo_Boolean).Default(true);
-  b.Prop<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont", TypeInfo_Boolean).Default(false);
-  b.Prop<&TControl::Font, &TControl::SetFont>("Font", ClassTypeInfo<TFont>).StoredBy<&TControl::IsFontStored>();
-  b.Prop<&TCustomForm::FormStyle, &TCustomForm::SetFormStyle>("FormStyle", TypeInfo_TFormStyle).Default(fsNormal);
-  b.Prop<&TControl::Height, &TControl::SetHeight>("Height", TypeInfo_Integer).StoredBy<&TCustomForm::IsFormSizeStored>();
+  b.Prop<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TControl::Font, &TControl::SetFont>("Font", ClassTypeInfo<TFont>)
+      .StoredBy<&TControl::IsFontStored>();
+  b.Prop<&TCustomForm::FormStyle, &TCustomForm::SetFormStyle>("FormStyle", TypeInfo_TFormStyle)
+      .Default(fsNormal);
+  b.Prop<&TControl::Height, &TControl::SetHeight>("Height", TypeInfo_Integer)
+      .StoredBy<&TCustomForm::IsFormSizeStored>();
   b.Prop<&TCustomForm::HelpFile, &TCustomForm::SetHelpFile>("HelpFile", TypeInfo_String);
   b.Prop<&TCustomForm::Icon, &TCustomForm::SetIcon>("Icon", ClassTypeInfo<TIcon>);
-  b.Prop<&TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview>("KeyPreview", TypeInfo_Boolean).Default(false);
+  b.Prop<&TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview>("KeyPreview", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&TCustomForm::Menu, &TCustomForm::SetMenu>("Menu", ClassTypeInfo<TMainMenu>);
-  b.Prop<&TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder>("OldCreateOrder", TypeInfo_Boolean);
-  b.Prop<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>("ParentBiDiMode", TypeInfo_Boolean).Default(true);
-  b.Prop<&TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch>("PixelsPerInch", TypeInfo_Integer).Stored(false);
+  b.Prop<&TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder>("OldCreateOrder",
+                                                                        TypeInfo_Boolean);
+  b.Prop<&TControl::ParentBiDiMode, &TControl::SetParentBiDiMode>("ParentBiDiMode",
+                                                                  TypeInfo_Boolean)
+      .Default(true);
+  b.Prop<&TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch>("PixelsPerInch",
+                                                                      TypeInfo_Integer)
+      .Stored(false);
   b.Prop<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu", ClassTypeInfo<TPopupMenu>);
-  b.Prop<&TCustomForm::Position, &TCustomForm::SetPosition>("Position", TypeInfo_TPosition).Default(poDefaultPosOnly);
-  b.Prop<&TCustomForm::PrintScale, &TCustomForm::SetPrintScale>("PrintScale", TypeInfo_TPrintScale).Default(poProportional);
+  b.Prop<&TCustomForm::Position, &TCustomForm::SetPosition>("Position", TypeInfo_TPosition)
+      .Default(poDefaultPosOnly);
+  b.Prop<&TCustomForm::PrintScale, &TCustomForm::SetPrintScale>("PrintScale", TypeInfo_TPrintScale)
+      .Default(poProportional);
   b.Prop<&TCustomForm::Scaled, &TCustomForm::SetScaled>("Scaled", TypeInfo_Boolean).Default(true);
-  b.Prop<&TCustomForm::ScreenSnap, &TCustomForm::SetScreenSnap>("ScreenSnap", TypeInfo_Boolean).Default(false);
-  b.Prop<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint", TypeInfo_Boolean).StoredBy<&TControl::IsShowHintStored>();
-  b.Prop<&TCustomForm::SnapBuffer, &TCustomForm::SetSnapBuffer>("SnapBuffer", TypeInfo_Integer).Default(10);
+  b.Prop<&TCustomForm::ScreenSnap, &TCustomForm::SetScreenSnap>("ScreenSnap", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint", TypeInfo_Boolean)
+      .StoredBy<&TControl::IsShowHintStored>();
+  b.Prop<&TCustomForm::SnapBuffer, &TCustomForm::SetSnapBuffer>("SnapBuffer", TypeInfo_Integer)
+      .Default(10);
   b.Prop<&TControl::Visible, &TControl::SetVisible>("Visible", TypeInfo_Boolean).Default(false);
-  b.Prop<&TControl::Width, &TControl::SetWidth>("Width", TypeInfo_Integer).StoredBy<&TCustomForm::IsFormSizeStored>();
-  b.Prop<&TCustomForm::WindowState, &TCustomForm::SetWindowState>("WindowState", TypeInfo_TWindowState).Default(wsNormal);
+  b.Prop<&TControl::Width, &TControl::SetWidth>("Width", TypeInfo_Integer)
+      .StoredBy<&TCustomForm::IsFormSizeStored>();
+  b.Prop<&TCustomForm::WindowState, &TCustomForm::SetWindowState>("WindowState",
+                                                                  TypeInfo_TWindowState)
+      .Default(wsNormal);
   b.Prop<&TCustomForm::OnActivate, &TCustomForm::OnActivate>("OnActivate", TypeInfo_TNotifyEvent);
   b.Prop<&TControl::OnCanResize, &TControl::OnCanResize>("OnCanResize", TypeInfo_TCanResizeEvent);
   b.Prop<&TControl::OnClick, &TControl::OnClick>("OnClick", TypeInfo_TNotifyEvent);
   b.Prop<&TCustomForm::OnClose, &TCustomForm::OnClose>("OnClose", TypeInfo_TCloseEvent);
-  b.Prop<&TCustomForm::OnCloseQuery, &TCustomForm::OnCloseQuery>("OnCloseQuery", TypeInfo_TCloseQueryEvent);
-  b.Prop<&TControl::OnConstrainedResize, &TControl::OnConstrainedResize>("OnConstrainedResize", TypeInfo_TConstrainedResizeEvent);
-  b.Prop<&TControl::OnContextPopup, &TControl::OnContextPopup>("OnContextPopup", TypeInfo_TContextPopupEvent);
+  b.Prop<&TCustomForm::OnCloseQuery, &TCustomForm::OnCloseQuery>("OnCloseQuery",
+                                                                 TypeInfo_TCloseQueryEvent);
+  b.Prop<&TControl::OnConstrainedResize, &TControl::OnConstrainedResize>(
+      "OnConstrainedResize", TypeInfo_TConstrainedResizeEvent);
+  b.Prop<&TControl::OnContextPopup, &TControl::OnContextPopup>("OnContextPopup",
+                                                               TypeInfo_TContextPopupEvent);
   b.Prop<&TCustomForm::OnCreate, &TCustomForm::OnCreate>("OnCreate", TypeInfo_TNotifyEvent);
   b.Prop<&TControl::OnDblClick, &TControl::OnDblClick>("OnDblClick", TypeInfo_TNotifyEvent);
   b.Prop<&TCustomForm::OnDestroy, &TCustomForm::OnDestroy>("OnDestroy", TypeInfo_TNotifyEvent);
-  b.Prop<&TCustomForm::OnDeactivate, &TCustomForm::OnDeactivate>("OnDeactivate", TypeInfo_TNotifyEvent);
+  b.Prop<&TCustomForm::OnDeactivate, &TCustomForm::OnDeactivate>("OnDeactivate",
+                                                                 TypeInfo_TNotifyEvent);
   b.Prop<&TWinControl::OnDockDrop, &TWinControl::OnDockDrop>("OnDockDrop", TypeInfo_TDockDropEvent);
   b.Prop<&TWinControl::OnDockOver, &TWinControl::OnDockOver>("OnDockOver", TypeInfo_TDockOverEvent);
   b.Prop<&TControl::OnDragDrop, &TControl::OnDragDrop>("OnDragDrop", TypeInfo_TDragDropEvent);
   b.Prop<&TControl::OnDragOver, &TControl::OnDragOver>("OnDragOver", TypeInfo_TDragOverEvent);
   b.Prop<&TControl::OnEndDock, &TControl::OnEndDock>("OnEndDock", TypeInfo_TEndDragEvent);
-  b.Prop<&TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo>("OnGetSiteInfo", TypeInfo_TGetSiteInfoEvent);
+  b.Prop<&TWinControl::OnGetSiteInfo, &TWinControl::OnGetSiteInfo>("OnGetSiteInfo",
+                                                                   TypeInfo_TGetSiteInfoEvent);
   b.Prop<&TCustomForm::OnHide, &TCustomForm::OnHide>("OnHide", TypeInfo_TNotifyEvent);
   b.Prop<&TWinControl::OnKeyDown, &TWinControl::OnKeyDown>("OnKeyDown", TypeInfo_TKeyEvent);
   b.Prop<&TWinControl::OnKeyPress, &TWinControl::OnKeyPress>("OnKeyPress", TypeInfo_TKeyPressEvent);
@@ -196,7 +345,8 @@ IMPLEMENT_CLASS(TForm) {
   b.Prop<&TControl::OnMouseLeave, &TControl::OnMouseLeave>("OnMouseLeave", TypeInfo_TNotifyEvent);
   b.Prop<&TControl::OnMouseMove, &TControl::OnMouseMove>("OnMouseMove", TypeInfo_TMouseMoveEvent);
   b.Prop<&TControl::OnMouseUp, &TControl::OnMouseUp>("OnMouseUp", TypeInfo_TMouseEvent);
-  b.Prop<&TControl::OnMouseWheel, &TControl::OnMouseWheel>("OnMouseWheel", TypeInfo_TMouseWheelEvent);
+  b.Prop<&TControl::OnMouseWheel, &TControl::OnMouseWheel>("OnMouseWheel",
+                                                           TypeInfo_TMouseWheelEvent);
   b.Prop<&TCustomForm::OnPaint, &TCustomForm::OnPaint>("OnPaint", TypeInfo_TNotifyEvent);
   b.Prop<&TControl::OnResize, &TControl::OnResize>("OnResize", TypeInfo_TNotifyEvent);
   b.Prop<&TCustomForm::OnShortCut, &TCustomForm::OnShortCut>("OnShortCut", TypeInfo_TShortCutEvent);
@@ -206,7 +356,8 @@ IMPLEMENT_CLASS(TForm) {
 }
 
 IMPLEMENT_CLASS(TDataModule) {
-  b.Prop<&TDataModule::OldCreateOrder, &TDataModule::SetOldCreateOrder>("OldCreateOrder", TypeInfo_Boolean);
+  b.Prop<&TDataModule::OldCreateOrder, &TDataModule::SetOldCreateOrder>("OldCreateOrder",
+                                                                        TypeInfo_Boolean);
   b.Prop<&TDataModule::OnCreate, &TDataModule::OnCreate>("OnCreate", TypeInfo_TNotifyEvent);
   b.Prop<&TDataModule::OnDestroy, &TDataModule::OnDestroy>("OnDestroy", TypeInfo_TNotifyEvent);
 }
@@ -233,13 +384,19 @@ void TControlScrollBar::Assign(TPersistent* source) {
   }
   inherited::Assign(source);
 }
-TPersistent* TControlScrollBar::GetOwner() const { return FControl; }
+TPersistent* TControlScrollBar::GetOwner() const {
+  return FControl;
+}
 Integer TControlScrollBar::ControlSize() const {
   TRect r = FControl->GetClientRect();
   return FKind == sbHorizontal ? r.Width() : r.Height();
 }
-bool TControlScrollBar::IsScrollBarVisible() const { return FVisible && FRange > ControlSize(); }
-bool TControlScrollBar::IsRangeStored() const { return !FControl->AutoScroll(); }
+bool TControlScrollBar::IsScrollBarVisible() const {
+  return FVisible && FRange > ControlSize();
+}
+bool TControlScrollBar::IsRangeStored() const {
+  return !FControl->AutoScroll();
+}
 void TControlScrollBar::SetRange(Integer v) {
   FRange = std::max(0, v);
   FControl->UpdateScrollBars();
@@ -315,10 +472,14 @@ void TScrollingWinControl::ScrollInView(TControl* control) {
   if (!control || !ContainsControl(control)) return;
   TPoint p = control->ClientToParent({0, 0}, this);
   TRect c = GetClientRect();
-  if (p.X < 0) FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + p.X);
-  else if (p.X + control->Width() > c.Width()) FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + p.X + control->Width() - c.Width());
-  if (p.Y < 0) FVertScrollBar->SetPosition(FVertScrollBar->Position() + p.Y);
-  else if (p.Y + control->Height() > c.Height()) FVertScrollBar->SetPosition(FVertScrollBar->Position() + p.Y + control->Height() - c.Height());
+  if (p.X < 0)
+    FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + p.X);
+  else if (p.X + control->Width() > c.Width())
+    FHorzScrollBar->SetPosition(FHorzScrollBar->Position() + p.X + control->Width() - c.Width());
+  if (p.Y < 0)
+    FVertScrollBar->SetPosition(FVertScrollBar->Position() + p.Y);
+  else if (p.Y + control->Height() > c.Height())
+    FVertScrollBar->SetPosition(FVertScrollBar->Position() + p.Y + control->Height() - c.Height());
 }
 
 // Scroll bars take room from the client area once their range does not fit.
@@ -333,15 +494,22 @@ void TScrollingWinControl::UpdateScrollBars() {
   bool oldH = (style & WS_HSCROLL) != 0, oldV = (style & WS_VSCROLL) != 0;
   bool newH = FHorzScrollBar->IsScrollBarVisible(), newV = FVertScrollBar->IsScrollBarVisible();
   // A bar that appears narrows the client area, which may need the other bar.
-  if (newH && !newV) newV = FVertScrollBar->Visible() && FVertScrollBar->Range() > FVertScrollBar->ControlSize() - SM_CYHSCROLL;
-  if (newV && !newH) newH = FHorzScrollBar->Visible() && FHorzScrollBar->Range() > FHorzScrollBar->ControlSize() - SM_CXVSCROLL;
+  if (newH && !newV)
+    newV = FVertScrollBar->Visible() &&
+           FVertScrollBar->Range() > FVertScrollBar->ControlSize() - SM_CYHSCROLL;
+  if (newV && !newH)
+    newH = FHorzScrollBar->Visible() &&
+           FHorzScrollBar->Range() > FHorzScrollBar->ControlSize() - SM_CXVSCROLL;
   FUpdatingScrollBars = false;
   if (FWindow) {
-    ws::SetScrollInfo(FWindow, false, FHorzScrollBar->Range(), ClientWidth(), FHorzScrollBar->Position());
-    ws::SetScrollInfo(FWindow, true, FVertScrollBar->Range(), ClientHeight(), FVertScrollBar->Position());
+    ws::SetScrollInfo(FWindow, false, FHorzScrollBar->Range(), ClientWidth(),
+                      FHorzScrollBar->Position());
+    ws::SetScrollInfo(FWindow, true, FVertScrollBar->Range(), ClientHeight(),
+                      FVertScrollBar->Position());
   }
   if (oldH != newH || oldV != newV) {
-    FScrollStyle = (newH ? static_cast<Cardinal>(WS_HSCROLL) : 0u) | (newV ? static_cast<Cardinal>(WS_VSCROLL) : 0u);
+    FScrollStyle = (newH ? static_cast<Cardinal>(WS_HSCROLL) : 0u) |
+                   (newV ? static_cast<Cardinal>(WS_VSCROLL) : 0u);
     style = (style & ~(WS_HSCROLL | WS_VSCROLL)) | FScrollStyle;
     if (FWindow) {
       ws::SetStyle(FWindow, style, WindowExStyle());
@@ -352,7 +520,9 @@ void TScrollingWinControl::UpdateScrollBars() {
   }
 }
 
-TRect TScrollingWinControl::NonClientInsets() const { return TWinControl::NonClientInsets(); }
+TRect TScrollingWinControl::NonClientInsets() const {
+  return TWinControl::NonClientInsets();
+}
 
 void TScrollingWinControl::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
@@ -376,29 +546,51 @@ void TScrollingWinControl::WMScroll(TMessage& m, TScrollBarKind kind) {
   Integer code = LoWord(m.WParam), pos = static_cast<SmallInt>(HiWord(m.WParam));
   Integer page = bar->ControlSize();
   switch (code) {
-    case 0: bar->SetPosition(bar->Position() - bar->Increment()); break;
-    case 1: bar->SetPosition(bar->Position() + bar->Increment()); break;
-    case 2: bar->SetPosition(bar->Position() - page); break;
-    case 3: bar->SetPosition(bar->Position() + page); break;
+    case 0:
+      bar->SetPosition(bar->Position() - bar->Increment());
+      break;
+    case 1:
+      bar->SetPosition(bar->Position() + bar->Increment());
+      break;
+    case 2:
+      bar->SetPosition(bar->Position() - page);
+      break;
+    case 3:
+      bar->SetPosition(bar->Position() + page);
+      break;
     case 4:
-    case 5: bar->SetPosition(pos); break;
-    case 6: bar->SetPosition(0); break;
-    case 7: bar->SetPosition(bar->Range()); break;
-    default: break;
+    case 5:
+      bar->SetPosition(pos);
+      break;
+    case 6:
+      bar->SetPosition(0);
+      break;
+    case 7:
+      bar->SetPosition(bar->Range());
+      break;
+    default:
+      break;
   }
 }
 
 void TScrollingWinControl::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case WM_HSCROLL: WMScroll(m, sbHorizontal); break;
-    case WM_VSCROLL: WMScroll(m, sbVertical); break;
-    default: TWinControl::Dispatch(m); break;
+    case WM_HSCROLL:
+      WMScroll(m, sbHorizontal);
+      break;
+    case WM_VSCROLL:
+      WMScroll(m, sbVertical);
+      break;
+    default:
+      TWinControl::Dispatch(m);
+      break;
   }
 }
 
 // ---- TScrollBox ---------------------------------------------------------------------------------
 TScrollBox::TScrollBox(TComponent* owner) : TScrollingWinControl(owner) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FControlStyle =
+      TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FWidth = 185;
   FHeight = 41;
 }
@@ -412,9 +604,11 @@ void TScrollBox::CreateParams(TCreateParams& params) {
   if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
-// ---- TCustomForm ----------------------------------------------------------------------------------
+// ---- TCustomForm
+// ----------------------------------------------------------------------------------
 TCustomForm::TCustomForm(TComponent* owner) : TScrollingWinControl(owner) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FControlStyle =
+      TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   FVisible = false;
   FParentColor = false;
   FParentFont = false;
@@ -439,7 +633,8 @@ TCustomForm::~TCustomForm() {
   Screen->RemoveForm(this);
   // Children go while this is still a form (their focus bookkeeping asks it).
   while (!FControls.empty() || !FWinControls.empty()) {
-    TControl* c = !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
+    TControl* c =
+        !FWinControls.empty() ? static_cast<TControl*>(FWinControls.back()) : FControls.back();
     RemoveControl(c);
     delete c;
   }
@@ -447,7 +642,9 @@ TCustomForm::~TCustomForm() {
   FCanvas.reset();
 }
 
-void TCustomForm::SetDesigner(IDesignerHook* designer) { FDesigner = designer; }
+void TCustomForm::SetDesigner(IDesignerHook* designer) {
+  FDesigner = designer;
+}
 
 void TCustomForm::DoCreate() {
   FFormState.Exclude(fsCreating);
@@ -456,7 +653,9 @@ void TCustomForm::DoCreate() {
   if (FVisible && !FShowing) Perform(CM_VISIBLECHANGED, 1, 0);
 }
 
-void TCustomForm::DoDestroy() { OnDestroy(this); }
+void TCustomForm::DoDestroy() {
+  OnDestroy(this);
+}
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
   TScrollingWinControl::Notification(component, operation);
@@ -471,7 +670,8 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (component == FFocusedControl) FFocusedControl = nullptr;
   }
   // The designer follows the components of the root it designs.
-  if (FDesigner && component && component->Owner() == this) FDesigner->Notification(component, operation);
+  if (FDesigner && component && component->Owner() == this)
+    FDesigner->Notification(component, operation);
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
@@ -490,19 +690,26 @@ void TCustomForm::CreateParams(TCreateParams& params) {
       if (!FParent && !FParentWindow) params.Style |= WS_POPUP;
       break;
     case bsSingle:
-    case bsToolWindow: params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsToolWindow:
+      params.Style |= WS_CAPTION | WS_BORDER;
+      break;
     case bsSizeable:
-    case bsSizeToolWin: params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsSizeToolWin:
+      params.Style |= WS_CAPTION | WS_THICKFRAME;
+      break;
     case bsDialog:
       params.Style |= WS_POPUP | WS_CAPTION;
       params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
       break;
   }
-  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) params.ExStyle |= WS_EX_TOOLWINDOW;
+  if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin)
+    params.ExStyle |= WS_EX_TOOLWINDOW;
   if (FBorderStyle != bsNone) {
     if (FBorderIcons.Contains(biSystemMenu)) params.Style |= WS_SYSMENU;
-    if (FBorderIcons.Contains(biMinimize) && FBorderStyle != bsDialog) params.Style |= WS_MINIMIZEBOX;
-    if (FBorderIcons.Contains(biMaximize) && FBorderStyle != bsDialog) params.Style |= WS_MAXIMIZEBOX;
+    if (FBorderIcons.Contains(biMinimize) && FBorderStyle != bsDialog)
+      params.Style |= WS_MINIMIZEBOX;
+    if (FBorderIcons.Contains(biMaximize) && FBorderStyle != bsDialog)
+      params.Style |= WS_MAXIMIZEBOX;
   }
   if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
 }
@@ -523,7 +730,9 @@ void TCustomForm::CreateWndFinished() {
   if (FAlphaBlend) ws::SetOpacity(FWindow, FAlphaBlendValue);
 }
 
-TMainMenu* TCustomForm::Menu() const { return static_cast<TMainMenu*>(FMenu); }
+TMainMenu* TCustomForm::Menu() const {
+  return static_cast<TMainMenu*>(FMenu);
+}
 
 void TCustomForm::SetMenu(TMainMenu* v) {
   if (FMenu == v) return;
@@ -547,7 +756,9 @@ void TCustomForm::MenuChanged() {
   Invalidate();
 }
 
-void TCustomForm::SetIcon(TIcon* v) { FIcon->Assign(v); }
+void TCustomForm::SetIcon(TIcon* v) {
+  FIcon->Assign(v);
+}
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
   if (FBorderStyle == v) return;
@@ -590,15 +801,19 @@ void TCustomForm::ApplyWindowState(TWindowState old) {
       ws::SetShowState(FWindow, SIZE_RESTORED);
       SetBoundsRect(ws::WorkArea());
       break;
-    case wsMinimized: ws::SetShowState(FWindow, SIZE_MINIMIZED); break;
+    case wsMinimized:
+      ws::SetShowState(FWindow, SIZE_MINIMIZED);
+      break;
     case wsNormal:
       ws::SetShowState(FWindow, SIZE_RESTORED);
       if (!FRestoreBounds.IsEmpty()) SetBoundsRect(FRestoreBounds);
       break;
   }
   if (Application->MainForm() == this) {
-    if (FWindowState == wsMinimized) Application->Minimize();
-    else if (old == wsMinimized) Application->Restore();
+    if (FWindowState == wsMinimized)
+      Application->Minimize();
+    else if (old == wsMinimized)
+      Application->Restore();
   }
 }
 
@@ -703,9 +918,13 @@ void TCustomForm::Loaded() {
 // designed forms and forms read by tools keep the file's values.
 void TCustomForm::ScaleToScreen() {
   Integer screenPpi = Screen->PixelsPerInch();
-  if (!FScaleOnLoad || !FScaled || IsDesigning() || FPixelsPerInch <= 0 || FPixelsPerInch == screenPpi) return;
+  if (!FScaleOnLoad || !FScaled || IsDesigning() || FPixelsPerInch <= 0 ||
+      FPixelsPerInch == screenPpi)
+    return;
   Integer m = screenPpi, d = FPixelsPerInch;
-  auto scale = [m, d](Integer v) { return static_cast<Integer>((static_cast<Int64>(v) * m + d / 2) / d); };
+  auto scale = [m, d](Integer v) {
+    return static_cast<Integer>((static_cast<Int64>(v) * m + d / 2) / d);
+  };
   Integer cw = scale(ClientWidth()), ch = scale(ClientHeight());
   DisableAlign();
   try {
@@ -770,7 +989,9 @@ void TCustomForm::Show() {
   BringToFrontWindow();
 }
 
-void TCustomForm::Hide() { SetVisible(false); }
+void TCustomForm::Hide() {
+  SetVisible(false);
+}
 
 void TCustomForm::BringToFrontWindow() {
   if (FWindow && FShowing) {
@@ -784,7 +1005,9 @@ void TCustomForm::PlaceOnScreen() {
   Integer sw = ws::ScreenWidth(), sh = ws::ScreenHeight();
   switch (FPosition) {
     case poScreenCenter:
-    case poDesktopCenter: SetBounds((sw - FWidth) / 2, (sh - FHeight) / 2, FWidth, FHeight); break;
+    case poDesktopCenter:
+      SetBounds((sw - FWidth) / 2, (sh - FHeight) / 2, FWidth, FHeight);
+      break;
     case poMainFormCenter:
     case poOwnerFormCenter: {
       TCustomForm* ref = Application->MainForm();
@@ -792,21 +1015,31 @@ void TCustomForm::PlaceOnScreen() {
         if (auto* o = dynamic_cast<TCustomForm*>(Owner())) ref = o;
       }
       if (ref && ref != this)
-        SetBounds(ref->Left() + (ref->Width() - FWidth) / 2, ref->Top() + (ref->Height() - FHeight) / 2, FWidth, FHeight);
+        SetBounds(ref->Left() + (ref->Width() - FWidth) / 2,
+                  ref->Top() + (ref->Height() - FHeight) / 2, FWidth, FHeight);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   FPosition = FPosition == poDesigned ? poDesigned : FPosition;
 }
 
 void TCustomForm::ShowingChanged() {}
 
-void TCustomForm::DoShow() { OnShow(this); }
-void TCustomForm::DoHide() { OnHide(this); }
+void TCustomForm::DoShow() {
+  OnShow(this);
+}
+void TCustomForm::DoHide() {
+  OnHide(this);
+}
 
-void TCustomForm::Activate() { OnActivate(this); }
-void TCustomForm::Deactivate() { OnDeactivate(this); }
+void TCustomForm::Activate() {
+  OnActivate(this);
+}
+void TCustomForm::Deactivate() {
+  OnDeactivate(this);
+}
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
@@ -814,7 +1047,9 @@ bool TCustomForm::CloseQuery() {
   return canClose;
 }
 
-void TCustomForm::DoClose(TCloseAction& action) { OnClose(this, action); }
+void TCustomForm::DoClose(TCloseAction& action) {
+  OnClose(this, action);
+}
 
 void TCustomForm::Close() {
   if (FFormState.Contains(fsModal)) {
@@ -842,7 +1077,9 @@ void TCustomForm::Release() {
   PostMessage(Handle(), CM_RELEASE, 0, 0);
 }
 
-void TCustomForm::CMRelease(TMessage& m) { delete this; }
+void TCustomForm::CMRelease(TMessage& m) {
+  delete this;
+}
 
 TModalResult TCustomForm::ShowModal() {
   if (FVisible || !FEnabled || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
@@ -870,8 +1107,9 @@ TModalResult TCustomForm::ShowModal() {
     }
     for (;;) {
       if (FModalResult == mrNone) {
-        bool answered = ModalSeam::RunModalLoop([this] { return FModalResult != mrNone || Application->Terminated(); },
-                                                "ShowModal", Name());
+        bool answered = ModalSeam::RunModalLoop(
+            [this] { return FModalResult != mrNone || Application->Terminated(); }, "ShowModal",
+            Name());
         if (!answered) throw EModalNotAnswered("No answer for the modal form '" + Name() + "'");
         if (Application->Terminated() && FModalResult == mrNone) FModalResult = mrCancel;
       }
@@ -967,7 +1205,9 @@ void TCustomForm::SetActiveControlSafe(TWinControl* v) {
   if (v) v->FreeNotification(this);
 }
 
-bool TCustomForm::CanFocus() const { return FVisible && FEnabled; }
+bool TCustomForm::CanFocus() const {
+  return FVisible && FEnabled;
+}
 
 void TCustomForm::SetFocus() {
   if (!FShowing) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -996,7 +1236,9 @@ bool TCustomForm::IsShortCut(Word key, TShiftState shift) {
   return false;
 }
 
-void TCustomForm::Paint() { OnPaint(this); }
+void TCustomForm::Paint() {
+  OnPaint(this);
+}
 
 void TCustomForm::PaintWindow(HDC dc) {
   FCanvas->FreeHandle();
@@ -1013,7 +1255,9 @@ void TCustomForm::PaintWindow(HDC dc) {
   FCanvas->SetHandle(nullptr);
 }
 
-void TCustomForm::WMClose(TMessage& m) { Close(); }
+void TCustomForm::WMClose(TMessage& m) {
+  Close();
+}
 
 void TCustomForm::WMActivate(TMessage& m) {
   bool active = LoWord(m.WParam) != WA_INACTIVE;
@@ -1065,18 +1309,23 @@ void TCustomForm::CMDialogKeyForm(TMessage& m) {
     case VK_RIGHT:
     case VK_DOWN:
       if (FActiveControl && FActiveControl->Parent()) {
-        FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN, false);
+        FActiveControl->Parent()->SelectNext(FActiveControl, key == VK_RIGHT || key == VK_DOWN,
+                                             false);
         m.Result = 1;
       }
       return;
-    default: Broadcast(m); return;
+    default:
+      Broadcast(m);
+      return;
   }
 }
 
 namespace {
 // Offers an action to a control and its parents, then to the whole tree.
 bool RouteAction(TCustomForm* form, TBasicAction* action, bool execute) {
-  auto offer = [&](TControl* c) { return execute ? c->ExecuteAction(action) : c->UpdateAction(action); };
+  auto offer = [&](TControl* c) {
+    return execute ? c->ExecuteAction(action) : c->UpdateAction(action);
+  };
   if (IDesignerHook* d = form->Designer()) {
     if (auto* t = dynamic_cast<IActionTarget*>(d)) {
       if (execute ? t->ExecuteAction(action) : t->UpdateAction(action)) return true;
@@ -1098,12 +1347,15 @@ void TCustomForm::CMActionUpdate(TMessage& m) {
   m.Result = RouteAction(this, LParamToPtr<TBasicAction>(m.LParam), false) ? 1 : 0;
 }
 
-void TCustomForm::WMNCHitTest(TMessage& m) { DefaultHandler(m); }
+void TCustomForm::WMNCHitTest(TMessage& m) {
+  DefaultHandler(m);
+}
 
 void TCustomForm::WndProc(TMessage& m) {
   if (m.Msg == WM_SETFOCUS && !IsDesigning()) {
     // Focus arriving at the form goes on to its active control.
-    if (FActiveControl && FActiveControl != this && FActiveControl->CanFocus() && FActiveControl->Window()) {
+    if (FActiveControl && FActiveControl != this && FActiveControl->CanFocus() &&
+        FActiveControl->Window()) {
       ws::SetFocus(FActiveControl->Window());
       return;
     }
@@ -1117,19 +1369,40 @@ void TCustomForm::Dispatch(TMessage& m) {
       if (!FParent) WMSizeState(m);
       TScrollingWinControl::Dispatch(m);
       break;
-    case WM_CLOSE: WMClose(m); break;
-    case WM_ACTIVATE: WMActivate(m); break;
-    case CM_ACTIVATE: CMActivate(m); break;
-    case CM_DEACTIVATE: CMDeactivate(m); break;
-    case CM_DIALOGKEY: CMDialogKeyForm(m); break;
-    case CM_ACTIONEXECUTE: CMActionExecute(m); break;
-    case CM_ACTIONUPDATE: CMActionUpdate(m); break;
-    case CM_RELEASE: CMRelease(m); return;
-    case CM_MENUCHANGED: MenuChanged(); break;
+    case WM_CLOSE:
+      WMClose(m);
+      break;
+    case WM_ACTIVATE:
+      WMActivate(m);
+      break;
+    case CM_ACTIVATE:
+      CMActivate(m);
+      break;
+    case CM_DEACTIVATE:
+      CMDeactivate(m);
+      break;
+    case CM_DIALOGKEY:
+      CMDialogKeyForm(m);
+      break;
+    case CM_ACTIONEXECUTE:
+      CMActionExecute(m);
+      break;
+    case CM_ACTIONUPDATE:
+      CMActionUpdate(m);
+      break;
+    case CM_RELEASE:
+      CMRelease(m);
+      return;
+    case CM_MENUCHANGED:
+      MenuChanged();
+      break;
     case CM_VISIBLECHANGED:
       if (FParent || FParentWindow) {
         TScrollingWinControl::Dispatch(m);
-        if (FVisible) DoShow(); else DoHide();
+        if (FVisible)
+          DoShow();
+        else
+          DoHide();
         break;
       }
       if (FVisible) {
@@ -1156,16 +1429,21 @@ void TCustomForm::Dispatch(TMessage& m) {
         Perform(CM_SHOWINGCHANGED, 0, 0);
       }
       break;
-    default: TScrollingWinControl::Dispatch(m); break;
+    default:
+      TScrollingWinControl::Dispatch(m);
+      break;
   }
 }
 
-void TCustomForm::DefaultHandler(TMessage& m) { TScrollingWinControl::DefaultHandler(m); }
+void TCustomForm::DefaultHandler(TMessage& m) {
+  TScrollingWinControl::DefaultHandler(m);
+}
 
-// ---- Frames and data modules -----------------------------------------------------------------------
+// ---- Frames and data modules
+// -----------------------------------------------------------------------
 TCustomFrame::TCustomFrame(TComponent* owner) : TScrollingWinControl(owner) {
-  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks,
-                                csParentBackground};
+  FControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents,
+                                csSetCaption,      csDoubleClicks, csParentBackground};
   FParentBackground = true;
   FWidth = 320;
   FHeight = 240;
@@ -1191,7 +1469,9 @@ IDesignerNotify* TCustomFrame::GetDesignerNotify() const {
   return form ? form->Designer() : nullptr;
 }
 
-TDataModule::TDataModule(TComponent* owner) : TComponent(owner) { Screen->AddDataModule(this); }
+TDataModule::TDataModule(TComponent* owner) : TComponent(owner) {
+  Screen->AddDataModule(this);
+}
 
 TDataModule::~TDataModule() {
   Destroying();
@@ -1199,11 +1479,14 @@ TDataModule::~TDataModule() {
   Screen->RemoveDataModule(this);
 }
 
-void TDataModule::DoCreate() { OnCreate(this); }
+void TDataModule::DoCreate() {
+  OnCreate(this);
+}
 
 void TDataModule::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (FDesigner && component && component->Owner() == this) FDesigner->Notification(component, operation);
+  if (FDesigner && component && component->Owner() == this)
+    FDesigner->Notification(component, operation);
 }
 
 void TDataModule::GetChildren(const TGetChildProc& proc, TComponent* root) {
@@ -1215,17 +1498,22 @@ void TDataModule::GetChildren(const TGetChildProc& proc, TComponent* root) {
 // The data module's place in the designer travels as Left/Top/Height/Width.
 void TDataModule::DefineProperties(TFiler* filer) {
   TComponent::DefineProperties(filer);
-  filer->DefineProperty("Height", [this](TReader& r) { FDesignSize.Y = r.ReadInteger(); },
-                        [this](TWriter& w) { w.WriteInteger(FDesignSize.Y); }, true);
-  filer->DefineProperty("HorizontalOffset", [this](TReader& r) { FDesignOffset.X = r.ReadInteger(); },
-                        [this](TWriter& w) { w.WriteInteger(FDesignOffset.X); }, FDesignOffset.X != 0);
-  filer->DefineProperty("VerticalOffset", [this](TReader& r) { FDesignOffset.Y = r.ReadInteger(); },
-                        [this](TWriter& w) { w.WriteInteger(FDesignOffset.Y); }, FDesignOffset.Y != 0);
-  filer->DefineProperty("Width", [this](TReader& r) { FDesignSize.X = r.ReadInteger(); },
-                        [this](TWriter& w) { w.WriteInteger(FDesignSize.X); }, true);
+  filer->DefineProperty(
+      "Height", [this](TReader& r) { FDesignSize.Y = r.ReadInteger(); },
+      [this](TWriter& w) { w.WriteInteger(FDesignSize.Y); }, true);
+  filer->DefineProperty(
+      "HorizontalOffset", [this](TReader& r) { FDesignOffset.X = r.ReadInteger(); },
+      [this](TWriter& w) { w.WriteInteger(FDesignOffset.X); }, FDesignOffset.X != 0);
+  filer->DefineProperty(
+      "VerticalOffset", [this](TReader& r) { FDesignOffset.Y = r.ReadInteger(); },
+      [this](TWriter& w) { w.WriteInteger(FDesignOffset.Y); }, FDesignOffset.Y != 0);
+  filer->DefineProperty(
+      "Width", [this](TReader& r) { FDesignSize.X = r.ReadInteger(); },
+      [this](TWriter& w) { w.WriteInteger(FDesignSize.X); }, true);
 }
 
-// ---- Form resources ------------------------------------------------------------------------------
+// ---- Form resources
+// ------------------------------------------------------------------------------
 bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
   std::vector<TClass> chain;
   for (TClass c = instance->ClassType(); c && c != rootAncestor; c = c->Parent) chain.push_back(c);
@@ -1246,16 +1534,20 @@ bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
   return found;
 }
 
-// ---- TApplication ---------------------------------------------------------------------------------------
+// ---- TApplication
+// ---------------------------------------------------------------------------------------
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
 
 TApplication::~TApplication() = default;
 
-void TApplication::Initialize() { ws::EnsureApplication(); }
+void TApplication::Initialize() {
+  ws::EnsureApplication();
+}
 
 void TApplication::CreateForm(TClass formClass, void* ref) {
   ws::EnsureApplication();
-  if (!formClass->NewComponent) throw EInvalidOperation("Invalid class type " + formClass->ClassName);
+  if (!formClass->NewComponent)
+    throw EInvalidOperation("Invalid class type " + formClass->ClassName);
   TComponent* c = formClass->NewComponent(this);
   if (ref) *static_cast<TComponent**>(ref) = c;
   if (auto* f = dynamic_cast<TCustomForm*>(c)) {
@@ -1327,9 +1619,13 @@ void TApplication::UpdateVisibleActions() {
   }
 }
 
-String TApplication::ExeName() const { return ws::ExecutablePath(); }
+String TApplication::ExeName() const {
+  return ws::ExecutablePath();
+}
 
-bool TApplication::Active() const { return Screen->ActiveForm() != nullptr; }
+bool TApplication::Active() const {
+  return Screen->ActiveForm() != nullptr;
+}
 
 void TApplication::HandleException(const std::exception& e) {
   if (dynamic_cast<const EAbort*>(&e)) return;
@@ -1379,7 +1675,8 @@ Integer TApplication::MessageBox(const String& text, const String& caption, Card
   return MessageBoxKind("MessageBox", text, caption.empty() ? FTitle : caption, flags);
 }
 
-Integer TApplication::MessageBoxKind(const String& kind, const String& text, const String& caption, Cardinal flags) {
+Integer TApplication::MessageBoxKind(const String& kind, const String& text, const String& caption,
+                                     Cardinal flags) {
   TModalAnswer answer;
   if (ModalSeam::Take(kind, text, answer, caption)) return answer.Result;
   if (ws::IsHeadless() || !ModalSeam::IsInteractive())
@@ -1511,7 +1808,8 @@ void TApplication::Minimize() {
   FMinimized = true;
   for (Integer i = 0; i < Screen->FormCount(); ++i) {
     TCustomForm* f = Screen->Forms(i);
-    if (f->Visible() && !f->Parent() && f->WindowState() != wsMinimized) f->SetWindowState(wsMinimized);
+    if (f->Visible() && !f->Parent() && f->WindowState() != wsMinimized)
+      f->SetWindowState(wsMinimized);
   }
   OnMinimize(this);
 }
@@ -1544,7 +1842,9 @@ bool TApplication::HelpCommand(Word command, Integer data) {
   return result;
 }
 
-bool TApplication::HelpContext(Integer context) { return HelpCommand(HELP_CONTEXT, context); }
+bool TApplication::HelpContext(Integer context) {
+  return HelpCommand(HELP_CONTEXT, context);
+}
 
 bool TApplication::HelpKeyword(const String& keyword) {
   FLastHelpKeyword = keyword;
@@ -1587,7 +1887,8 @@ bool TApplication::UpdateAction(TBasicAction* action) {
   return handled;
 }
 
-// ---- TScreen -------------------------------------------------------------------------------------------------
+// ---- TScreen
+// -------------------------------------------------------------------------------------------------
 TScreen::TScreen(TComponent* owner) : TComponent(owner) {
   FHintFont = std::make_unique<TFont>();
   FMenuFont = std::make_unique<TFont>();
@@ -1602,16 +1903,24 @@ void TScreen::SetCursor(TCursor v) {
   ws::SetGlobalCursor(v);
 }
 
-Integer TScreen::Width() const { return ws::ScreenWidth(); }
-Integer TScreen::Height() const { return ws::ScreenHeight(); }
-TRect TScreen::WorkAreaRect() const { return ws::WorkArea(); }
+Integer TScreen::Width() const {
+  return ws::ScreenWidth();
+}
+Integer TScreen::Height() const {
+  return ws::ScreenHeight();
+}
+TRect TScreen::WorkAreaRect() const {
+  return ws::WorkArea();
+}
 
 const std::vector<String>& TScreen::Fonts() const {
   if (FFonts.empty()) FFonts = ws::FontFamilies();
   return FFonts;
 }
 
-void TScreen::AddForm(TCustomForm* f) { FForms.push_back(f); }
+void TScreen::AddForm(TCustomForm* f) {
+  FForms.push_back(f);
+}
 void TScreen::RemoveForm(TCustomForm* f) {
   FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());
   if (FActiveForm == f) {
@@ -1620,7 +1929,9 @@ void TScreen::RemoveForm(TCustomForm* f) {
   }
   if (FActiveControl && GetParentForm(FActiveControl) == f) FActiveControl = nullptr;
 }
-void TScreen::AddDataModule(TDataModule* d) { FDataModules.push_back(d); }
+void TScreen::AddDataModule(TDataModule* d) {
+  FDataModules.push_back(d);
+}
 void TScreen::RemoveDataModule(TDataModule* d) {
   FDataModules.erase(std::remove(FDataModules.begin(), FDataModules.end(), d), FDataModules.end());
 }
@@ -1642,7 +1953,8 @@ void TScreen::FormToFront(TCustomForm* f) {
   FForms.insert(FForms.begin(), f);
 }
 
-// ---- Globals -------------------------------------------------------------------------------------------------
+// ---- Globals
+// -------------------------------------------------------------------------------------------------
 namespace {
 TApplication* gApplication = nullptr;
 TScreen* gScreen = nullptr;
@@ -1655,12 +1967,16 @@ TApplication* TApplicationRef::operator->() const {
   }
   return gApplication;
 }
-TApplicationRef::operator TApplication*() const { return operator->(); }
+TApplicationRef::operator TApplication*() const {
+  return operator->();
+}
 TScreen* TScreenRef::operator->() const {
   if (!gScreen) gScreen = new TScreen(nullptr);
   return gScreen;
 }
-TScreenRef::operator TScreen*() const { return operator->(); }
+TScreenRef::operator TScreen*() const {
+  return operator->();
+}
 
 const TApplicationRef Application{};
 const TScreenRef Screen{};
@@ -1675,5 +1991,6 @@ void RegisterFormsClasses() {
   RegisterImgListClasses();
   RegisterTimerClasses();
   RegisterDialogsClasses();
-  RegisterClasses({TForm::StaticClass(), TFrame::StaticClass(), TDataModule::StaticClass(), TScrollBox::StaticClass()});
+  RegisterClasses({TForm::StaticClass(), TFrame::StaticClass(), TDataModule::StaticClass(),
+                   TScrollBox::StaticClass()});
 }

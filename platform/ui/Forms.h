@@ -41,7 +41,8 @@ class TScrollingWinControl;
 class TControlScrollBar : public TPersistent {
   DECLARE_CLASS(TControlScrollBar, TPersistent)
  public:
-  TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind) : FControl(control), FKind(kind) {}
+  TControlScrollBar(TScrollingWinControl* control, TScrollBarKind kind)
+      : FControl(control), FKind(kind) {}
   void Assign(TPersistent* source) override;
   TPersistent* GetOwner() const override;
   TScrollBarKind Kind() const { return FKind; }
@@ -159,8 +160,14 @@ enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 PTypeInfo TypeInfo_TBorderIcons();
 enum TPosition {
-  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-  poMainFormCenter, poOwnerFormCenter
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
 };
 PTypeInfo TypeInfo_TPosition();
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -482,7 +489,8 @@ class TApplication : public TComponent {
   // A message box of the platform's kind (MB_ flags); returns ID_ values.
   Integer MessageBox(const String& text, const String& caption, Cardinal flags = 0);
   // The same for a named kind of box (the test seam tells kinds apart).
-  Integer MessageBoxKind(const String& kind, const String& text, const String& caption, Cardinal flags);
+  Integer MessageBoxKind(const String& kind, const String& text, const String& caption,
+                         Cardinal flags);
 
   // ---- Hints
   const String& Hint() const { return FHint; }

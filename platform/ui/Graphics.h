@@ -78,10 +78,18 @@ enum : TColor {
 };
 PTypeInfo TypeInfo_TColor();
 
-inline TColor RGB(Byte r, Byte g, Byte b) { return r | (g << 8) | (b << 16); }
-inline Byte GetRValue(TColor c) { return static_cast<Byte>(c & 0xFF); }
-inline Byte GetGValue(TColor c) { return static_cast<Byte>((c >> 8) & 0xFF); }
-inline Byte GetBValue(TColor c) { return static_cast<Byte>((c >> 16) & 0xFF); }
+inline TColor RGB(Byte r, Byte g, Byte b) {
+  return r | (g << 8) | (b << 16);
+}
+inline Byte GetRValue(TColor c) {
+  return static_cast<Byte>(c & 0xFF);
+}
+inline Byte GetGValue(TColor c) {
+  return static_cast<Byte>((c >> 8) & 0xFF);
+}
+inline Byte GetBValue(TColor c) {
+  return static_cast<Byte>((c >> 16) & 0xFF);
+}
 // A plain $00BBGGRR colour: system colours through the current palette.
 TColor ColorToRGB(TColor color);
 // The palette value of a system colour index (0..30).
@@ -143,11 +151,34 @@ PTypeInfo TypeInfo_TFontPitch();
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 PTypeInfo TypeInfo_TPenStyle();
 enum TPenMode {
-  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+  pmBlack,
+  pmWhite,
+  pmNop,
+  pmNot,
+  pmCopy,
+  pmNotCopy,
+  pmMergePenNot,
+  pmMaskPenNot,
+  pmMergeNotPen,
+  pmMaskNotPen,
+  pmMerge,
+  pmNotMerge,
+  pmMask,
+  pmNotMask,
+  pmXor,
+  pmNotXor
 };
 PTypeInfo TypeInfo_TPenMode();
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+enum TBrushStyle {
+  bsSolid,
+  bsClear,
+  bsHorizontal,
+  bsVertical,
+  bsFDiagonal,
+  bsBDiagonal,
+  bsCross,
+  bsDiagCross
+};
 PTypeInfo TypeInfo_TBrushStyle();
 
 class TBitmap;
@@ -238,26 +269,54 @@ class TBrush : public TGraphicsObject {
   std::unique_ptr<TBitmap> FBitmap;
 };
 
-// ---- Canvas --------------------------------------------------------------------------------------
-// Text flags for TextRect/DrawText.
+// ---- Canvas
+// -------------------------------------------------------------------------------------- Text flags
+// for TextRect/DrawText.
 enum : Cardinal {
-  DT_TOP = 0x0000, DT_LEFT = 0x0000, DT_CENTER = 0x0001, DT_RIGHT = 0x0002, DT_VCENTER = 0x0004,
-  DT_BOTTOM = 0x0008, DT_WORDBREAK = 0x0010, DT_SINGLELINE = 0x0020, DT_EXPANDTABS = 0x0040,
-  DT_NOCLIP = 0x0100, DT_CALCRECT = 0x0400, DT_NOPREFIX = 0x0800, DT_END_ELLIPSIS = 0x8000,
+  DT_TOP = 0x0000,
+  DT_LEFT = 0x0000,
+  DT_CENTER = 0x0001,
+  DT_RIGHT = 0x0002,
+  DT_VCENTER = 0x0004,
+  DT_BOTTOM = 0x0008,
+  DT_WORDBREAK = 0x0010,
+  DT_SINGLELINE = 0x0020,
+  DT_EXPANDTABS = 0x0040,
+  DT_NOCLIP = 0x0100,
+  DT_CALCRECT = 0x0400,
+  DT_NOPREFIX = 0x0800,
+  DT_END_ELLIPSIS = 0x8000,
 };
 // DrawEdge edges and borders.
 enum : Cardinal {
-  BDR_RAISEDOUTER = 0x01, BDR_SUNKENOUTER = 0x02, BDR_RAISEDINNER = 0x04, BDR_SUNKENINNER = 0x08,
-  EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER, EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,
-  EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER, EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER,
-  BF_LEFT = 0x01, BF_TOP = 0x02, BF_RIGHT = 0x04, BF_BOTTOM = 0x08,
-  BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM, BF_FLAT = 0x4000, BF_ADJUST = 0x2000,
+  BDR_RAISEDOUTER = 0x01,
+  BDR_SUNKENOUTER = 0x02,
+  BDR_RAISEDINNER = 0x04,
+  BDR_SUNKENINNER = 0x08,
+  EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER,
+  EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,
+  EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER,
+  EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER,
+  BF_LEFT = 0x01,
+  BF_TOP = 0x02,
+  BF_RIGHT = 0x04,
+  BF_BOTTOM = 0x08,
+  BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM,
+  BF_FLAT = 0x4000,
+  BF_ADJUST = 0x2000,
 };
 // Copy modes of CopyRect/Draw (raster operations).
 using TCopyMode = Cardinal;
-enum : TCopyMode { cmSrcCopy = 0x00CC0020, cmSrcInvert = 0x00660046, cmDstInvert = 0x00550009,
-                   cmSrcAnd = 0x008800C6, cmSrcPaint = 0x00EE0086, cmBlackness = 0x00000042,
-                   cmWhiteness = 0x00FF0062, cmNotSrcCopy = 0x00330008 };
+enum : TCopyMode {
+  cmSrcCopy = 0x00CC0020,
+  cmSrcInvert = 0x00660046,
+  cmDstInvert = 0x00550009,
+  cmSrcAnd = 0x008800C6,
+  cmSrcPaint = 0x00EE0086,
+  cmBlackness = 0x00000042,
+  cmWhiteness = 0x00FF0062,
+  cmNotSrcCopy = 0x00330008
+};
 
 class TGraphic;
 
@@ -297,8 +356,10 @@ class TCanvas : public TPersistent {
   void RoundRect(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3);
   void Ellipse(Integer x1, Integer y1, Integer x2, Integer y2);
   void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
-  void Arc(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4);
-  void Pie(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4);
+  void Arc(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4,
+           Integer y4);
+  void Pie(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4,
+           Integer y4);
   void FillRect(const TRect& r);
   void FrameRect(const TRect& r);
   void DrawFocusRect(const TRect& r);
@@ -341,10 +402,21 @@ void DrawEdge(TCanvas* canvas, TRect& r, Cardinal edge, Cardinal flags);
 // A frame of two colours (top-left and bottom-right), Width pixels thick.
 void Frame3D(TCanvas* canvas, TRect& r, TColor topColor, TColor bottomColor, Integer width);
 
-// ---- Graphics --------------------------------------------------------------------------------------
+// ---- Graphics
+// --------------------------------------------------------------------------------------
 enum TTransparentMode { tmAuto, tmFixed };
 PTypeInfo TypeInfo_TTransparentMode();
-enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+enum TPixelFormat {
+  pfDevice,
+  pf1bit,
+  pf4bit,
+  pf8bit,
+  pf15bit,
+  pf16bit,
+  pf24bit,
+  pf32bit,
+  pfCustom
+};
 
 // Pixel storage of bitmaps and icons, defined by the widget set.
 struct TImageData;
@@ -503,7 +575,8 @@ class TPicture : public TPersistent {
 
   // The registry of graphic file formats: extension (without dot) ->
   // description and class; newer registrations win.
-  static void RegisterFileFormat(const String& extension, const String& description, TClass graphicClass);
+  static void RegisterFileFormat(const String& extension, const String& description,
+                                 TClass graphicClass);
   static void UnregisterGraphicClass(TClass graphicClass);
   static TClass FileFormatClass(const String& extension);
   // "All (*.bmp;*.png)|*.bmp;*.png|Bitmaps (*.bmp)|*.bmp|..." for graphicClass and descendants.

@@ -12,52 +12,78 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WidgetSet.h"
 
-DEFINE_TYPEINFO(TypeInfo_TPopupAlignment, MakeEnumType("TPopupAlignment", {"paLeft", "paRight", "paCenter"}))
+DEFINE_TYPEINFO(TypeInfo_TPopupAlignment,
+                MakeEnumType("TPopupAlignment", {"paLeft", "paRight", "paCenter"}))
 
 namespace {
 const TParamInfo kMenuSender{0, "Sender", "TObject"};
 const TParamInfo kMenuCanvas{0, "ACanvas", "TCanvas"};
 }  // namespace
-DEFINE_TYPEINFO(TypeInfo_TMenuDrawItemEvent, MakeMethodType("TMenuDrawItemEvent", {kMenuSender, kMenuCanvas, {0, "ARect", "TRect"}, {0, "Selected", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TAdvancedMenuDrawItemEvent, MakeMethodType("TAdvancedMenuDrawItemEvent", {kMenuSender, kMenuCanvas, {0, "ARect", "TRect"}, {0, "State", "TOwnerDrawState"}}))
-DEFINE_TYPEINFO(TypeInfo_TMenuMeasureItemEvent, MakeMethodType("TMenuMeasureItemEvent", {kMenuSender, kMenuCanvas, {pfVar, "Width", "Integer"}, {pfVar, "Height", "Integer"}}))
+DEFINE_TYPEINFO(
+    TypeInfo_TMenuDrawItemEvent,
+    MakeMethodType("TMenuDrawItemEvent",
+                   {kMenuSender, kMenuCanvas, {0, "ARect", "TRect"}, {0, "Selected", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TAdvancedMenuDrawItemEvent,
+                MakeMethodType("TAdvancedMenuDrawItemEvent", {kMenuSender,
+                                                              kMenuCanvas,
+                                                              {0, "ARect", "TRect"},
+                                                              {0, "State", "TOwnerDrawState"}}))
+DEFINE_TYPEINFO(TypeInfo_TMenuMeasureItemEvent,
+                MakeMethodType("TMenuMeasureItemEvent", {kMenuSender,
+                                                         kMenuCanvas,
+                                                         {pfVar, "Width", "Integer"},
+                                                         {pfVar, "Height", "Integer"}}))
 
 IMPLEMENT_CLASS(TMenuActionLink) {}
 IMPLEMENT_CLASS(TMenuItem) {
   b.Prop<&TMenuItem::Action, &TMenuItem::SetAction>("Action", ClassTypeInfo<TBasicAction>);
-  b.Prop<&TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck>("AutoCheck", TypeInfo_Boolean).Default(false);
-  b.Prop<&TMenuItem::Bitmap, &TMenuItem::SetBitmap>("Bitmap", ClassTypeInfo<TBitmap>).StoredBy<&TMenuItem::HasBitmap>();
+  b.Prop<&TMenuItem::AutoCheck, &TMenuItem::SetAutoCheck>("AutoCheck", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TMenuItem::Bitmap, &TMenuItem::SetBitmap>("Bitmap", ClassTypeInfo<TBitmap>)
+      .StoredBy<&TMenuItem::HasBitmap>();
   b.Prop<&TMenuItem::Caption, &TMenuItem::SetCaption>("Caption", TypeInfo_TCaption);
   b.Prop<&TMenuItem::Checked, &TMenuItem::SetChecked>("Checked", TypeInfo_Boolean).Default(false);
   b.Prop<&TMenuItem::Default, &TMenuItem::SetDefault>("Default", TypeInfo_Boolean).Default(false);
   b.Prop<&TMenuItem::Enabled, &TMenuItem::SetEnabled>("Enabled", TypeInfo_Boolean).Default(true);
   b.Prop<&TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex>("GroupIndex", TypeInfo_Byte).Default(0);
-  b.Prop<&TMenuItem::HelpContext, &TMenuItem::SetHelpContext>("HelpContext", TypeInfo_Integer).Default(0);
+  b.Prop<&TMenuItem::HelpContext, &TMenuItem::SetHelpContext>("HelpContext", TypeInfo_Integer)
+      .Default(0);
   b.Prop<&TMenuItem::Hint, &TMenuItem::SetHint>("Hint", TypeInfo_String);
-  b.Prop<&TMenuItem::ImageIndex, &TMenuItem::SetImageIndex>("ImageIndex", TypeInfo_TImageIndex).Default(-1);
-  b.Prop<&TMenuItem::RadioItem, &TMenuItem::SetRadioItem>("RadioItem", TypeInfo_Boolean).Default(false);
+  b.Prop<&TMenuItem::ImageIndex, &TMenuItem::SetImageIndex>("ImageIndex", TypeInfo_TImageIndex)
+      .Default(-1);
+  b.Prop<&TMenuItem::RadioItem, &TMenuItem::SetRadioItem>("RadioItem", TypeInfo_Boolean)
+      .Default(false);
   b.Prop<&TMenuItem::ShortCut, &TMenuItem::SetShortCut>("ShortCut", TypeInfo_TShortCut).Default(0);
   b.Prop<&TMenuItem::Visible, &TMenuItem::SetVisible>("Visible", TypeInfo_Boolean).Default(true);
-  b.Prop<&TMenuItem::OnAdvancedDrawItem, &TMenuItem::OnAdvancedDrawItem>("OnAdvancedDrawItem", TypeInfo_TAdvancedMenuDrawItemEvent);
+  b.Prop<&TMenuItem::OnAdvancedDrawItem, &TMenuItem::OnAdvancedDrawItem>(
+      "OnAdvancedDrawItem", TypeInfo_TAdvancedMenuDrawItemEvent);
   b.Prop<&TMenuItem::OnClick, &TMenuItem::OnClick>("OnClick", TypeInfo_TNotifyEvent);
   b.Prop<&TMenuItem::OnDrawItem, &TMenuItem::OnDrawItem>("OnDrawItem", TypeInfo_TMenuDrawItemEvent);
-  b.Prop<&TMenuItem::OnMeasureItem, &TMenuItem::OnMeasureItem>("OnMeasureItem", TypeInfo_TMenuMeasureItemEvent);
+  b.Prop<&TMenuItem::OnMeasureItem, &TMenuItem::OnMeasureItem>("OnMeasureItem",
+                                                               TypeInfo_TMenuMeasureItemEvent);
 }
 IMPLEMENT_CLASS(TMenu) {}
 IMPLEMENT_CLASS(TMainMenu) {
-  b.Prop<&TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge>("AutoMerge", TypeInfo_Boolean).Default(false);
-  b.Prop<&TMenu::BiDiMode, &TMenu::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).Default(bdLeftToRight);
+  b.Prop<&TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge>("AutoMerge", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TMenu::BiDiMode, &TMenu::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode)
+      .Default(bdLeftToRight);
   b.Prop<&TMenu::Images, &TMenu::SetImages>("Images", ClassTypeInfo<TCustomImageList>);
   b.Prop<&TMenu::OwnerDraw, &TMenu::SetOwnerDraw>("OwnerDraw", TypeInfo_Boolean).Default(false);
-  b.Prop<&TMenu::ParentBiDiMode, &TMenu::SetParentBiDiMode>("ParentBiDiMode", TypeInfo_Boolean).Default(true);
+  b.Prop<&TMenu::ParentBiDiMode, &TMenu::SetParentBiDiMode>("ParentBiDiMode", TypeInfo_Boolean)
+      .Default(true);
 }
 IMPLEMENT_CLASS(TPopupMenu) {
-  b.Prop<&TPopupMenu::Alignment, &TPopupMenu::SetAlignment>("Alignment", TypeInfo_TPopupAlignment).Default(paLeft);
-  b.Prop<&TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup>("AutoPopup", TypeInfo_Boolean).Default(true);
-  b.Prop<&TMenu::BiDiMode, &TMenu::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode).Default(bdLeftToRight);
+  b.Prop<&TPopupMenu::Alignment, &TPopupMenu::SetAlignment>("Alignment", TypeInfo_TPopupAlignment)
+      .Default(paLeft);
+  b.Prop<&TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup>("AutoPopup", TypeInfo_Boolean)
+      .Default(true);
+  b.Prop<&TMenu::BiDiMode, &TMenu::SetBiDiMode>("BiDiMode", TypeInfo_TBiDiMode)
+      .Default(bdLeftToRight);
   b.Prop<&TMenu::Images, &TMenu::SetImages>("Images", ClassTypeInfo<TCustomImageList>);
   b.Prop<&TMenu::OwnerDraw, &TMenu::SetOwnerDraw>("OwnerDraw", TypeInfo_Boolean).Default(false);
-  b.Prop<&TMenu::ParentBiDiMode, &TMenu::SetParentBiDiMode>("ParentBiDiMode", TypeInfo_Boolean).Default(true);
+  b.Prop<&TMenu::ParentBiDiMode, &TMenu::SetParentBiDiMode>("ParentBiDiMode", TypeInfo_Boolean)
+      .Default(true);
   b.Prop<&TPopupMenu::OnPopup, &TPopupMenu::OnPopup>("OnPopup", TypeInfo_TNotifyEvent);
 }
 
@@ -79,25 +105,33 @@ String StripHotkey(const String& caption) {
 // ---- TMenuActionLink ---------------------------------------------------------------------------
 TMenuActionLink::TMenuActionLink(TMenuItem* client) : TBasicActionLink(client), FItem(client) {}
 void TMenuActionLink::SetCaption(const String& v) {
-  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Caption() == a->GetCaption()) FItem->SetCaption(v);
+  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Caption() == a->GetCaption())
+    FItem->SetCaption(v);
 }
 void TMenuActionLink::SetChecked(bool v) {
-  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Checked() == a->GetChecked()) FItem->SetChecked(v);
+  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Checked() == a->GetChecked())
+    FItem->SetChecked(v);
 }
 void TMenuActionLink::SetEnabled(bool v) {
-  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Enabled() == a->GetEnabled()) FItem->SetEnabled(v);
+  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Enabled() == a->GetEnabled())
+    FItem->SetEnabled(v);
 }
 void TMenuActionLink::SetHint(const String& v) {
-  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Hint() == a->GetHint()) FItem->SetHint(v);
+  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Hint() == a->GetHint())
+    FItem->SetHint(v);
 }
 void TMenuActionLink::SetImageIndex(Integer v) {
-  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->ImageIndex() == a->GetImageIndex()) FItem->SetImageIndex(v);
+  if (auto* a = dynamic_cast<TCustomAction*>(FAction);
+      a && FItem->ImageIndex() == a->GetImageIndex())
+    FItem->SetImageIndex(v);
 }
 void TMenuActionLink::SetShortCut(TShortCut v) {
-  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->ShortCut() == a->GetShortCut()) FItem->SetShortCut(v);
+  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->ShortCut() == a->GetShortCut())
+    FItem->SetShortCut(v);
 }
 void TMenuActionLink::SetVisible(bool v) {
-  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Visible() == a->GetVisible()) FItem->SetVisible(v);
+  if (auto* a = dynamic_cast<TCustomAction*>(FAction); a && FItem->Visible() == a->GetVisible())
+    FItem->SetVisible(v);
 }
 void TMenuActionLink::SetOnExecute(const TNotifyEvent& v) {
   if (FAction && FItem->OnClick.Method() == FAction->OnExecute.Method()) FItem->OnClick = v;
@@ -131,7 +165,9 @@ void TMenuItem::Insert(Integer index, TMenuItem* item) {
   Changed(true);
 }
 
-void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+void TMenuItem::Add(TMenuItem* item) {
+  Insert(Count(), item);
+}
 
 void TMenuItem::Delete(Integer index) {
   TMenuItem* item = Items(index);
@@ -168,7 +204,9 @@ TMenu* TMenuItem::GetParentMenu() const {
   return i->FMenu;
 }
 
-Integer TMenuItem::MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
+Integer TMenuItem::MenuIndex() const {
+  return FParent ? FParent->IndexOf(this) : -1;
+}
 
 void TMenuItem::SetMenuIndex(Integer v) {
   if (!FParent) return;
@@ -266,7 +304,9 @@ void TMenuItem::SetBitmap(TBitmap* v) {
   Changed(true);
 }
 
-TBasicAction* TMenuItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
+TBasicAction* TMenuItem::Action() const {
+  return FActionLink ? FActionLink->Action() : nullptr;
+}
 
 void TMenuItem::SetAction(TBasicAction* v) {
   if (!v) {
@@ -307,7 +347,8 @@ char16_t TMenuItem::Accelerator() const {
 void TMenuItem::Click() {
   if (!FEnabled) return;
   if (FAutoCheck && !(FRadioItem && FChecked)) SetChecked(!FChecked);
-  if (FActionLink && FActionLink->Action() && OnClick.Method() == FActionLink->Action()->OnExecute.Method()) {
+  if (FActionLink && FActionLink->Action() &&
+      OnClick.Method() == FActionLink->Action()->OnExecute.Method()) {
     FActionLink->Execute(this);
     return;
   }
@@ -363,10 +404,12 @@ void TMenuItem::SetChildOrder(TComponent* child, Integer order) {
 
 void TMenuItem::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && FActionLink && component == FActionLink->Action()) FActionLink.reset();
+  if (operation == opRemove && FActionLink && component == FActionLink->Action())
+    FActionLink.reset();
 }
 
-// ---- TMenu ----------------------------------------------------------------------------------------------
+// ---- TMenu
+// ----------------------------------------------------------------------------------------------
 TMenu::TMenu(TComponent* owner) : TComponent(owner) {
   FItems = std::make_unique<TMenuItem>(this);
   FItems->FMenu = this;
@@ -380,7 +423,9 @@ TMenu::~TMenu() {
   FItems.reset();
 }
 
-TCustomImageList* TMenu::Images() const { return static_cast<TCustomImageList*>(FImages); }
+TCustomImageList* TMenu::Images() const {
+  return static_cast<TCustomImageList*>(FImages);
+}
 
 void TMenu::SetImages(TCustomImageList* v) {
   if (FImages == v) return;
@@ -390,7 +435,9 @@ void TMenu::SetImages(TCustomImageList* v) {
   MenuChanged(nullptr, true);
 }
 
-TMenuItem* TMenu::FindItemByShortCut(TShortCut sc) { return FItems->FindItemByShortCut(sc); }
+TMenuItem* TMenu::FindItemByShortCut(TShortCut sc) {
+  return FItems->FindItemByShortCut(sc);
+}
 
 bool TMenu::IsShortCut(Word key, TShiftState shift) {
   TShortCut sc = ShortCut(key, shift);
@@ -404,9 +451,13 @@ bool TMenu::IsShortCut(Word key, TShiftState shift) {
   return true;
 }
 
-void TMenu::GetChildren(const TGetChildProc& proc, TComponent* root) { FItems->GetChildren(proc, root); }
+void TMenu::GetChildren(const TGetChildProc& proc, TComponent* root) {
+  FItems->GetChildren(proc, root);
+}
 
-void TMenu::SetChildOrder(TComponent* child, Integer order) { FItems->SetChildOrder(child, order); }
+void TMenu::SetChildOrder(TComponent* child, Integer order) {
+  FItems->SetChildOrder(child, order);
+}
 
 void TMenu::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
@@ -416,7 +467,9 @@ void TMenu::Notification(TComponent* component, TOperation operation) {
   }
 }
 
-void TMenu::MenuChanged(TMenuItem*, bool) { ++FChangeCount; }
+void TMenu::MenuChanged(TMenuItem*, bool) {
+  ++FChangeCount;
+}
 
 void TMainMenu::MenuChanged(TMenuItem* source, bool rebuild) {
   TMenu::MenuChanged(source, rebuild);
@@ -430,7 +483,8 @@ TCustomForm* TMainMenu::Form() const {
   return nullptr;
 }
 
-// ---- TPopupMenu ------------------------------------------------------------------------------------------
+// ---- TPopupMenu
+// ------------------------------------------------------------------------------------------
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
 
 void TPopupMenu::Notification(TComponent* component, TOperation operation) {
@@ -520,13 +574,17 @@ void TMenuItem::DefaultDrawItem(TCanvas* canvas, TRect rect, TMenuOwnerDrawState
     return;
   }
   canvas->Brush()->SetStyle(bsClear);
-  canvas->Font()->SetColor(state.Contains(odMenuDisabled) ? clGrayText : selected ? clHighlightText : clMenuText);
-  if (state.Contains(odMenuChecked)) canvas->TextOut(rect.Left + 3, rect.Top + 2, FRadioItem ? "\u25CF" : "\u2713");
+  canvas->Font()->SetColor(state.Contains(odMenuDisabled) ? clGrayText
+                           : selected                     ? clHighlightText
+                                                          : clMenuText);
+  if (state.Contains(odMenuChecked))
+    canvas->TextOut(rect.Left + 3, rect.Top + 2, FRadioItem ? "\u25CF" : "\u2713");
   TRect textRect{rect.Left + 16, rect.Top, rect.Right - 4, rect.Bottom};
   canvas->DrawText(FCaption, textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   if (FShortCut) {
     TRect scRect = textRect;
-    canvas->DrawText(ShortCutToText(FShortCut), scRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    canvas->DrawText(ShortCutToText(FShortCut), scRect,
+                     DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
   }
   canvas->Brush()->SetStyle(bsSolid);
 }

@@ -33,8 +33,19 @@ class TMenuActionLink : public TBasicActionLink {
 // The state of an owner-drawn menu item (the platform's TOwnerDrawState
 // flags).
 enum TMenuOwnerDrawFlag {
-  odMenuSelected, odMenuGrayed, odMenuDisabled, odMenuChecked, odMenuFocused, odMenuDefault, odMenuHotLight,
-  odMenuInactive, odMenuNoAccel, odMenuNoFocusRect, odMenuReserved1, odMenuReserved2, odMenuComboBoxEdit
+  odMenuSelected,
+  odMenuGrayed,
+  odMenuDisabled,
+  odMenuChecked,
+  odMenuFocused,
+  odMenuDefault,
+  odMenuHotLight,
+  odMenuInactive,
+  odMenuNoAccel,
+  odMenuNoFocusRect,
+  odMenuReserved1,
+  odMenuReserved2,
+  odMenuComboBoxEdit
 };
 using TMenuOwnerDrawState = TSet<TMenuOwnerDrawFlag>;
 using TMenuDrawItemEvent = TEvent<TObject*, TCanvas*, TRect, bool>;

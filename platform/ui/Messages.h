@@ -25,13 +25,19 @@ struct TMessage {
   LRESULT Result = 0;
 };
 
-inline Word LoWord(std::uintptr_t v) { return static_cast<Word>(v & 0xFFFF); }
-inline Word HiWord(std::uintptr_t v) { return static_cast<Word>((v >> 16) & 0xFFFF); }
+inline Word LoWord(std::uintptr_t v) {
+  return static_cast<Word>(v & 0xFFFF);
+}
+inline Word HiWord(std::uintptr_t v) {
+  return static_cast<Word>((v >> 16) & 0xFFFF);
+}
 inline LPARAM MakeLParam(Integer lo, Integer hi) {
   return static_cast<LPARAM>((static_cast<std::uint32_t>(lo) & 0xFFFF) |
                              ((static_cast<std::uint32_t>(hi) & 0xFFFF) << 16));
 }
-inline LPARAM PointToLParam(TPoint p) { return MakeLParam(p.X, p.Y); }
+inline LPARAM PointToLParam(TPoint p) {
+  return MakeLParam(p.X, p.Y);
+}
 // Signed coordinates packed in the low and high words of a parameter.
 inline TPoint LParamToPoint(LPARAM lp) {
   return {static_cast<SmallInt>(LoWord(static_cast<std::uintptr_t>(lp))),
@@ -141,17 +147,17 @@ enum : Cardinal {
 // ---- Control notifications of this layer -------------------------------------
 enum : Cardinal {
   CM_BASE = 0xB000,
-  CM_ACTIVATE = CM_BASE + 0,      // a form became the active form
+  CM_ACTIVATE = CM_BASE + 0,  // a form became the active form
   CM_DEACTIVATE,
   CM_GOTFOCUS,
   CM_LOSTFOCUS,
-  CM_CANCELMODE,                  // LParam: the control that takes over
-  CM_DIALOGKEY,                   // WParam: key; Result 1 when used
+  CM_CANCELMODE,  // LParam: the control that takes over
+  CM_DIALOGKEY,   // WParam: key; Result 1 when used
   CM_DIALOGCHAR,
-  CM_FOCUSCHANGED,                // LParam: the newly focused control
+  CM_FOCUSCHANGED,  // LParam: the newly focused control
   CM_PARENTFONTCHANGED,
   CM_PARENTCOLORCHANGED,
-  CM_HITTEST,                     // LParam: client point; Result nonzero = hit
+  CM_HITTEST,  // LParam: client point; Result nonzero = hit
   CM_VISIBLECHANGED,
   CM_ENABLEDCHANGED,
   CM_COLORCHANGED,
@@ -166,32 +172,32 @@ enum : Cardinal {
   CM_SHOWINGCHANGED,
   CM_ENTER,
   CM_EXIT,
-  CM_DESIGNHITTEST,               // WParam: key flags, LParam: client point
+  CM_DESIGNHITTEST,  // WParam: key flags, LParam: client point
   CM_ICONCHANGED,
   CM_WANTSPECIALKEY,
   CM_RELEASE,
   CM_SHOWHINTCHANGED,
   CM_PARENTSHOWHINTCHANGED,
   CM_TABSTOPCHANGED,
-  CM_CONTROLLISTCHANGE,           // WParam: control, LParam: inserting
+  CM_CONTROLLISTCHANGE,  // WParam: control, LParam: inserting
   CM_CHILDKEY,
-  CM_DRAG,                        // WParam: TDragMessage, LParam: TDragRec*
+  CM_DRAG,  // WParam: TDragMessage, LParam: TDragRec*
   CM_HINTSHOW,
   CM_RECREATEWND,
   CM_INVALIDATE,
-  CM_CONTROLCHANGE,               // WParam: control, LParam: inserting
+  CM_CONTROLCHANGE,  // WParam: control, LParam: inserting
   CM_CHANGED,
   CM_BORDERCHANGED,
   CM_BIDIMODECHANGED,
   CM_PARENTBIDIMODECHANGED,
   CM_ALLCHILDRENFLIPPED,
-  CM_ACTIONUPDATE,                // LParam: TBasicAction*
-  CM_ACTIONEXECUTE,               // LParam: TBasicAction*
+  CM_ACTIONUPDATE,   // LParam: TBasicAction*
+  CM_ACTIONEXECUTE,  // LParam: TBasicAction*
   CM_MOUSEWHEEL,
   CM_ISSHORTCUT,
   CM_POPUPHWNDDESTROY,
   CM_SHOWINGHINT,
-  CM_PAINTOVER,                   // a designed native window painted itself; WParam: HDC of its client area
+  CM_PAINTOVER,  // a designed native window painted itself; WParam: HDC of its client area
 };
 
 // Notifications that a control reflects to itself (native control events).
@@ -232,17 +238,42 @@ enum : Integer {
 };
 
 // Key state flags of mouse messages.
-enum : WPARAM { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };
+enum : WPARAM {
+  MK_LBUTTON = 0x01,
+  MK_RBUTTON = 0x02,
+  MK_SHIFT = 0x04,
+  MK_CONTROL = 0x08,
+  MK_MBUTTON = 0x10
+};
 // Answers to WM_MOUSEACTIVATE.
-enum : LRESULT { MA_ACTIVATE = 1, MA_ACTIVATEANDEAT = 2, MA_NOACTIVATE = 3, MA_NOACTIVATEANDEAT = 4 };
+enum : LRESULT {
+  MA_ACTIVATE = 1,
+  MA_ACTIVATEANDEAT = 2,
+  MA_NOACTIVATE = 3,
+  MA_NOACTIVATEANDEAT = 4
+};
 // WParam of WM_ACTIVATE.
 enum : WPARAM { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
 // Bit of a key message's LParam: the Alt key was down.
 constexpr LPARAM KF_ALTDOWN_LPARAM = 0x20000000;
 // WM_GETDLGCODE answers.
-enum : LRESULT { DLGC_WANTARROWS = 1, DLGC_WANTTAB = 2, DLGC_WANTALLKEYS = 4, DLGC_WANTCHARS = 0x80 };
+enum : LRESULT {
+  DLGC_WANTARROWS = 1,
+  DLGC_WANTTAB = 2,
+  DLGC_WANTALLKEYS = 4,
+  DLGC_WANTCHARS = 0x80
+};
 // WM_SIZING edges.
-enum : WPARAM { WMSZ_LEFT = 1, WMSZ_RIGHT, WMSZ_TOP, WMSZ_TOPLEFT, WMSZ_TOPRIGHT, WMSZ_BOTTOM, WMSZ_BOTTOMLEFT, WMSZ_BOTTOMRIGHT };
+enum : WPARAM {
+  WMSZ_LEFT = 1,
+  WMSZ_RIGHT,
+  WMSZ_TOP,
+  WMSZ_TOPLEFT,
+  WMSZ_TOPRIGHT,
+  WMSZ_BOTTOM,
+  WMSZ_BOTTOMLEFT,
+  WMSZ_BOTTOMRIGHT
+};
 // WM_SIZE kinds.
 enum : WPARAM { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
 
@@ -289,7 +320,17 @@ enum : Word {
   VK_DECIMAL = 0x6E,
   VK_DIVIDE = 0x6F,
   VK_F1 = 0x70,
-  VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12,
+  VK_F2,
+  VK_F3,
+  VK_F4,
+  VK_F5,
+  VK_F6,
+  VK_F7,
+  VK_F8,
+  VK_F9,
+  VK_F10,
+  VK_F11,
+  VK_F12,
   VK_F24 = 0x87,
   VK_NUMLOCK = 0x90,
   VK_SCROLL = 0x91,
@@ -320,4 +361,9 @@ struct TWMKey {
 };
 
 // Help commands (Application->HelpCommand).
-enum : Word { HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_CONTENTS = 0x0003, HELP_COMMAND = 0x0102 };
+enum : Word {
+  HELP_CONTEXT = 0x0001,
+  HELP_QUIT = 0x0002,
+  HELP_CONTENTS = 0x0003,
+  HELP_COMMAND = 0x0102
+};

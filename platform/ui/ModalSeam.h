@@ -37,7 +37,7 @@ struct TModalAnswer {
 };
 
 struct TModalRequest {
-  String Kind;     // "MessageBox", "ErrorBox", "OpenDialog", "ShowModal", "PopupMenu" ...
+  String Kind;  // "MessageBox", "ErrorBox", "OpenDialog", "ShowModal", "PopupMenu" ...
   String Caption;
   String Text;
   Integer Result = 0;

@@ -63,7 +63,8 @@ TMenuItem* TrackPopupMenu(TPopupMenu* menu, Integer x, Integer y);
 // Renders the popup menu of parent's sub-items as it would open (with the
 // item at selectedIndex highlighted, -1 for none) into bitmap; returns the
 // items' rectangles in the bitmap (tests, previews).
-std::vector<TRect> RenderMenu(TMenu* menu, TMenuItem* parent, Integer selectedIndex, TBitmap* bitmap);
+std::vector<TRect> RenderMenu(TMenu* menu, TMenuItem* parent, Integer selectedIndex,
+                              TBitmap* bitmap);
 
 // ---- Message loop ---------------------------------------------------------------------------
 // Makes sure the widget set's application object exists.
@@ -95,8 +96,9 @@ struct TBoxButton {
 // A real message box with the buttons given, in that order; icon is an
 // MB_ICON* value or 0. Returns the pressed button's Result, or closeResult
 // when the box is closed without a button.
-Integer ShowButtonBox(const String& text, const String& caption, Cardinal icon, const std::vector<TBoxButton>& buttons,
-                      std::size_t defaultButton, Integer closeResult);
+Integer ShowButtonBox(const String& text, const String& caption, Cardinal icon,
+                      const std::vector<TBoxButton>& buttons, std::size_t defaultButton,
+                      Integer closeResult);
 // Runs the event loop until done() is true; false when timeoutMs passed
 // first (negative: no limit).
 bool RunLoopUntil(const std::function<bool()>& done, Integer timeoutMs);

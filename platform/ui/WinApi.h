@@ -52,24 +52,58 @@ enum : Cardinal {
 enum : Cardinal { CS_DBLCLKS = 0x0008, CS_SAVEBITS = 0x0800 };
 enum : Integer { GWL_EXSTYLE = -20, GWL_STYLE = -16 };
 enum : Cardinal {
-  SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, SWP_NOREDRAW = 0x0008,
-  SWP_NOACTIVATE = 0x0010, SWP_FRAMECHANGED = 0x0020, SWP_SHOWWINDOW = 0x0040, SWP_HIDEWINDOW = 0x0080,
+  SWP_NOSIZE = 0x0001,
+  SWP_NOMOVE = 0x0002,
+  SWP_NOZORDER = 0x0004,
+  SWP_NOREDRAW = 0x0008,
+  SWP_NOACTIVATE = 0x0010,
+  SWP_FRAMECHANGED = 0x0020,
+  SWP_SHOWWINDOW = 0x0040,
+  SWP_HIDEWINDOW = 0x0080,
 };
 constexpr HWND HWND_TOP = 0;
 constexpr HWND HWND_BOTTOM = 1;
 constexpr HWND HWND_TOPMOST = static_cast<HWND>(-1);
 constexpr HWND HWND_NOTOPMOST = static_cast<HWND>(-2);
-enum : Integer { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_SHOWNA = 8, SW_RESTORE = 9 };
+enum : Integer {
+  SW_HIDE = 0,
+  SW_SHOWNORMAL = 1,
+  SW_SHOWMINIMIZED = 2,
+  SW_SHOWMAXIMIZED = 3,
+  SW_SHOWNOACTIVATE = 4,
+  SW_SHOW = 5,
+  SW_SHOWNA = 8,
+  SW_RESTORE = 9
+};
 
 // ---- Message boxes --------------------------------------------------------------------
 enum : Cardinal {
-  MB_OK = 0x0000, MB_OKCANCEL = 0x0001, MB_ABORTRETRYIGNORE = 0x0002, MB_YESNOCANCEL = 0x0003,
-  MB_YESNO = 0x0004, MB_RETRYCANCEL = 0x0005, MB_ICONHAND = 0x0010, MB_ICONSTOP = 0x0010,
-  MB_ICONERROR = 0x0010, MB_ICONQUESTION = 0x0020, MB_ICONEXCLAMATION = 0x0030,
-  MB_ICONWARNING = 0x0030, MB_ICONASTERISK = 0x0040, MB_ICONINFORMATION = 0x0040,
-  MB_DEFBUTTON2 = 0x0100, MB_DEFBUTTON3 = 0x0200,
+  MB_OK = 0x0000,
+  MB_OKCANCEL = 0x0001,
+  MB_ABORTRETRYIGNORE = 0x0002,
+  MB_YESNOCANCEL = 0x0003,
+  MB_YESNO = 0x0004,
+  MB_RETRYCANCEL = 0x0005,
+  MB_ICONHAND = 0x0010,
+  MB_ICONSTOP = 0x0010,
+  MB_ICONERROR = 0x0010,
+  MB_ICONQUESTION = 0x0020,
+  MB_ICONEXCLAMATION = 0x0030,
+  MB_ICONWARNING = 0x0030,
+  MB_ICONASTERISK = 0x0040,
+  MB_ICONINFORMATION = 0x0040,
+  MB_DEFBUTTON2 = 0x0100,
+  MB_DEFBUTTON3 = 0x0200,
 };
-enum : Integer { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum : Integer {
+  IDOK = 1,
+  IDCANCEL = 2,
+  IDABORT = 3,
+  IDRETRY = 4,
+  IDIGNORE = 5,
+  IDYES = 6,
+  IDNO = 7
+};
 
 // ---- Messages ----------------------------------------------------------------------------
 // Delivers a message to the window's procedure now and returns its result;
@@ -91,7 +125,8 @@ HWND GetParent(HWND window);
 // without changing any control's Parent. Returns the previous parent.
 HWND SetParent(HWND child, HWND newParent);
 bool ShowWindow(HWND window, Integer cmd);
-bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer cx, Integer cy, Cardinal flags);
+bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer cx, Integer cy,
+                  Cardinal flags);
 bool MoveWindow(HWND window, Integer x, Integer y, Integer cx, Integer cy, bool repaint);
 // While one is alive, the windows that controls move or size keep their
 // old place on the screen; when the outermost ends, each is placed once at
@@ -107,8 +142,8 @@ class TWindowPosBatch {
 };
 Integer GetWindowLong(HWND window, Integer index);
 Integer SetWindowLong(HWND window, Integer index, Integer value);
-bool GetWindowRect(HWND window, TRect& r);   // screen coordinates
-bool GetClientRect(HWND window, TRect& r);   // (0, 0, width, height)
+bool GetWindowRect(HWND window, TRect& r);  // screen coordinates
+bool GetClientRect(HWND window, TRect& r);  // (0, 0, width, height)
 bool ClientToScreen(HWND window, TPoint& p);
 bool ScreenToClient(HWND window, TPoint& p);
 // Maps points between two windows' client coordinates (0: the screen).
@@ -181,8 +216,9 @@ TRect GetClipBox(HDC dc);
 // Fills a rectangle of the device context with a colour.
 void FillRectDC(HDC dc, const TRect& r, TColor color);
 
-// ---- Timers ---------------------------------------------------------------------------------------
-// WM_TIMER with WParam = id every interval milliseconds.
+// ---- Timers
+// --------------------------------------------------------------------------------------- WM_TIMER
+// with WParam = id every interval milliseconds.
 Cardinal SetTimer(HWND window, Cardinal id, Cardinal interval);
 bool KillTimer(HWND window, Cardinal id);
 
@@ -190,7 +226,13 @@ bool KillTimer(HWND window, Cardinal id);
 // Border, caption and scroll bar sizes for a style (the desktop's classic
 // metrics: sizeable frame 4, dialog frame 3, caption 19, menu bar 19).
 TRect GetNonClientInsets(Cardinal style, Cardinal exStyle, bool hasMenu);
-enum : Integer { SM_CYCAPTION = 19, SM_CYSMCAPTION = 15, SM_CYMENU = 19, SM_CXVSCROLL = 16, SM_CYHSCROLL = 16 };
+enum : Integer {
+  SM_CYCAPTION = 19,
+  SM_CYSMCAPTION = 15,
+  SM_CYMENU = 19,
+  SM_CXVSCROLL = 16,
+  SM_CYHSCROLL = 16
+};
 
 // Messages that run the widget set's own default handling (what happens
 // to a message that no control handler consumed).

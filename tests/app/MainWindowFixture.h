@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -30,7 +29,9 @@ inline void RegisterProgramClasses() {
   RegisterDesignerProgram();
 }
 
-inline String FixturePath(const String& name) { return String(KORVEX_FIXTURES_DIR) + "/app/" + name; }
+inline String FixturePath(const String& name) {
+  return String(KORVEX_FIXTURES_DIR) + "/app/" + name;
+}
 
 inline String ReadFileText(const String& path) {
   std::ifstream in(path, std::ios::binary);

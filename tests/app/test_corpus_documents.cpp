@@ -27,7 +27,9 @@ bool ReadsCleanly(const String& path) {
 
 // A form file whose root is a form: it reads into a form, and not into a
 // frame (a frame's file reads into both; Open makes a form of every file).
-bool IsRegisteredForm(const String& path) { return ReadsCleanly<TForm>(path) && !ReadsCleanly<TFrame>(path); }
+bool IsRegisteredForm(const String& path) {
+  return ReadsCleanly<TForm>(path) && !ReadsCleanly<TFrame>(path);
+}
 
 // Reads a form text into a plain form and writes it again.
 String PlainRoundTrip(const String& text) {
@@ -66,10 +68,13 @@ TEST_F(MainWindowTest, CorpusFormsOpenAndSurviveASaveRoundTrip) {
     // The saved text is a fixed point: of the designer's Open and Save,
     // and of a plain form's read and write.
     String firstText = ReadFileText(first);
-    EXPECT_EQ(ReadFileText(second), firstText) << file << ": the second save differs from the first";
-    EXPECT_EQ(PlainRoundTrip(firstText), firstText) << file << ": a plain form writes it back differently";
+    EXPECT_EQ(ReadFileText(second), firstText)
+        << file << ": the second save differs from the first";
+    EXPECT_EQ(PlainRoundTrip(firstText), firstText)
+        << file << ": a plain form writes it back differently";
   }
-  std::cout << opened << " of " << files.size() << " corpus files are forms of registered classes\n";
+  std::cout << opened << " of " << files.size()
+            << " corpus files are forms of registered classes\n";
   EXPECT_GT(opened, 0);
 }
 

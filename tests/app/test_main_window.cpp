@@ -6,6 +6,10 @@
 
 #include "MainWindowFixture.h"
 #include "app/FormFiles.h"
+#include "designer/BoundCtrl.h"
+#include "designer/TabOrderIcons.h"
+#include "palette/BtnPanel.h"
+#include "palette/PaletteTab.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -13,10 +17,6 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
-#include "designer/BoundCtrl.h"
-#include "designer/TabOrderIcons.h"
-#include "palette/BtnPanel.h"
-#include "palette/PaletteTab.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ std::vector<String> Lines(const TStrings* list) {
   return r;
 }
 
-// ---- The window as described ----------------------------------------------------------------------
+// ---- The window as described
+// ----------------------------------------------------------------------
 struct TActionRow {
   TAction* TSDIForm::*Field;
   const char* Category;
@@ -74,17 +75,22 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsImagesShortcutsAndStates) {
       {&TSDIForm::FileMerge, "File", "Merge with current", nullptr, -1, "", true},
       {&TSDIForm::DesignMode, "KX Designer", "Design mode", nullptr, 12, "", true},
       {&TSDIForm::dsnAlignToGrid1, "KX Designer", "Align to grid", "Align to grid", 0, "", false},
-      {&TSDIForm::dsnCreationOrderDlg1, "KX Designer", "Creation Order...", "Creation Order...", 7, "", false},
-      {&TSDIForm::dsnFlipChildrenAll1, "KX Designer", "Flip all children", "Flip all children", -1, "", true},
+      {&TSDIForm::dsnCreationOrderDlg1, "KX Designer", "Creation Order...", "Creation Order...", 7,
+       "", false},
+      {&TSDIForm::dsnFlipChildrenAll1, "KX Designer", "Flip all children", "Flip all children", -1,
+       "", true},
       {&TSDIForm::dsnDelete1, "KX Designer", "Delete", "Delete", 10, "Ctrl+Del", true},
       {&TSDIForm::dsnPaste1, "KX Designer", "Paste", "Paste", 11, "", true},
       {&TSDIForm::dsnSelectAll1, "KX Designer", "Select All", "Select All", -1, "Ctrl+A", true},
       {&TSDIForm::dsnUndo1, "KX Designer", "&Undo", "Undo", 19, "Ctrl+Z", false},
       {&TSDIForm::dsnRedo1, "KX Designer", "&Redo", "Redo", 20, "Shift+Ctrl+Z", false},
       {&TSDIForm::dsnTextEditMode1, "KX Designer", "Edit Text", "Text Edit Mode", 21, "", false},
-      {&TSDIForm::dsnGroupControls1, "KX Designer", "Group Controls", "Group selected controls", 22, "", false},
-      {&TSDIForm::dsnUngroupControls1, "KX Designer", "Ungroup Controls", "Ungroup selected controls", 23, "", false},
-      {&TSDIForm::dsnShowTabOrder1, "KX Designer", "Show Tab Order", "Show Tab Order", -1, "", true},
+      {&TSDIForm::dsnGroupControls1, "KX Designer", "Group Controls", "Group selected controls", 22,
+       "", false},
+      {&TSDIForm::dsnUngroupControls1, "KX Designer", "Ungroup Controls",
+       "Ungroup selected controls", 23, "", false},
+      {&TSDIForm::dsnShowTabOrder1, "KX Designer", "Show Tab Order", "Show Tab Order", -1, "",
+       true},
   };
   for (const TActionRow& row : rows) {
     TAction* a = Main->*row.Field;
@@ -106,7 +112,8 @@ TEST_F(MainWindowTest, WindowLayoutAndMenus) {
   EXPECT_EQ(Main->Caption(), "Korvex Form Designer Pro");
   EXPECT_EQ(Main->ClientWidth(), 849);
   EXPECT_EQ(Main->ClientHeight(), 514);
-  EXPECT_EQ(Main->PageControl2->ActivePage(), Main->TabSheet2) << "the object tree page is active at start";
+  EXPECT_EQ(Main->PageControl2->ActivePage(), Main->TabSheet2)
+      << "the object tree page is active at start";
   EXPECT_EQ(Main->TabSheet2->Caption(), "Object Tree");
   EXPECT_EQ(Main->PageControl2->Width(), 225);
   EXPECT_EQ(Main->PageControl2->Align(), alLeft);
@@ -116,7 +123,8 @@ TEST_F(MainWindowTest, WindowLayoutAndMenus) {
   EXPECT_EQ(Main->Palette()->Parent(), Main->PaletteTab1) << "the palette fills its band";
   EXPECT_EQ(Main->Palette()->PalettePanel()->ButtonWidth(), 28);
   // The palette band reaches the right end of the control bar.
-  EXPECT_EQ(Main->PaletteTab1->Left() + Main->PaletteTab1->Width(), Main->ControlBar1->ClientWidth());
+  EXPECT_EQ(Main->PaletteTab1->Left() + Main->PaletteTab1->Width(),
+            Main->ControlBar1->ClientWidth());
 
   std::vector<String> top;
   for (Integer i = 0; i < Main->MainMenu1->Items()->Count(); ++i)
@@ -125,12 +133,13 @@ TEST_F(MainWindowTest, WindowLayoutAndMenus) {
   TMenuItem* file = Main->MainMenu1->Items()->Items(0);
   std::vector<String> items;
   for (Integer i = 0; i < file->Count(); ++i) items.push_back(file->Items(i)->Caption());
-  EXPECT_EQ(items, (std::vector<String>{"New", "Open", "Merge with current", "Save", "-", "Close", "Close All", "-",
-                                        "Exit"}));
+  EXPECT_EQ(items, (std::vector<String>{"New", "Open", "Merge with current", "Save", "-", "Close",
+                                        "Close All", "-", "Exit"}));
   EXPECT_EQ(Main->Exit1->ImageIndex(), 16);
 }
 
-// ---- Pages --------------------------------------------------------------------------------------------
+// ---- Pages
+// --------------------------------------------------------------------------------------------
 TEST_F(MainWindowTest, NewNumbersFormsAndTheCounterOnlyGrows) {
   Integer n = TSDIForm::NewFormCounter();
   New();
@@ -264,11 +273,14 @@ TEST_F(MainWindowTest, PickingAPageMakesItsDesignerCurrent) {
   EXPECT_EQ(DesignerManager()->CurrentDesigner(), static_cast<IDesigner*>(Frame(0)->FormDesigner));
 }
 
-// ---- Action states -----------------------------------------------------------------------------------
+// ---- Action states
+// -----------------------------------------------------------------------------------
 TEST_F(MainWindowTest, UpdateRulesFollowThePages) {
-  TAction* TSDIForm::*const pageBound[] = {&TSDIForm::FileSave,    &TSDIForm::FileClose,   &TSDIForm::FileCloseAll,
-                                           &TSDIForm::DesignMode,  &TSDIForm::actBDSStyle, &TSDIForm::actReadOnly};
-  TAction* TSDIForm::*const always[] = {&TSDIForm::FileNew, &TSDIForm::FileOpen, &TSDIForm::FileMerge};
+  TAction* TSDIForm::*const pageBound[] = {&TSDIForm::FileSave,     &TSDIForm::FileClose,
+                                           &TSDIForm::FileCloseAll, &TSDIForm::DesignMode,
+                                           &TSDIForm::actBDSStyle,  &TSDIForm::actReadOnly};
+  TAction* TSDIForm::*const always[] = {&TSDIForm::FileNew, &TSDIForm::FileOpen,
+                                        &TSDIForm::FileMerge};
   for (bool withPage : {false, true}) {
     if (withPage) New();
     for (auto field : pageBound) {
@@ -315,12 +327,10 @@ TEST_F(MainWindowTest, BDSStyleAndReadOnlyToggleThePageDesigner) {
 }
 
 TEST_F(MainWindowTest, WithoutAPageMergeSaveAndDesignModeDoNothing) {
-  const std::function<void()> ops[] = {[&] { Main->FileMergeExecute(nullptr); },
-                                       [&] { Main->FileSaveExecute(nullptr); },
-                                       [&] { Main->DesignModeExecute(nullptr); },
-                                       [&] { Main->FileCloseExecute(nullptr); },
-                                       [&] { Main->actBDSStyleExecute(nullptr); },
-                                       [&] { Main->Designeroptions1Click(nullptr); }};
+  const std::function<void()> ops[] = {
+      [&] { Main->FileMergeExecute(nullptr); },   [&] { Main->FileSaveExecute(nullptr); },
+      [&] { Main->DesignModeExecute(nullptr); },  [&] { Main->FileCloseExecute(nullptr); },
+      [&] { Main->actBDSStyleExecute(nullptr); }, [&] { Main->Designeroptions1Click(nullptr); }};
   Integer owned = Main->ComponentCount();
   for (const auto& op : ops) EXPECT_NO_THROW(op());
   EXPECT_TRUE(ModalSeam::Log().empty()) << "no dialog is shown";
@@ -328,14 +338,16 @@ TEST_F(MainWindowTest, WithoutAPageMergeSaveAndDesignModeDoNothing) {
   EXPECT_EQ(Main->ComponentCount(), owned) << "no run copy was made";
 }
 
-// ---- Open, read errors, save, merge -------------------------------------------------------------------
+// ---- Open, read errors, save, merge
+// -------------------------------------------------------------------
 TEST_F(MainWindowTest, OpenKeepsBindingsInTheDesignerAndNoneInTheForm) {
   Open(FixturePath("bound_form.dfm"));
   ASSERT_EQ(Pages(), 1);
   EXPECT_EQ(Caption(0), "Form1");
   TzFormDesigner* d = Frame(0)->FormDesigner;
-  EXPECT_EQ(Lines(d->EventStore()), (std::vector<String>{"OnCreate=FormCreate", "Button1.OnClick=Button1Click",
-                                                         "Button2.OnClick=Button1Click"}));
+  EXPECT_EQ(Lines(d->EventStore()),
+            (std::vector<String>{"OnCreate=FormCreate", "Button1.OnClick=Button1Click",
+                                 "Button2.OnClick=Button1Click"}));
   EXPECT_FALSE(HasLiveEvent(d->Root()));
   for (TComponent* c : d->Root()->ComponentList()) EXPECT_FALSE(HasLiveEvent(c)) << c->Name();
   EXPECT_EQ(DesignerManager()->CurrentDesigner(), static_cast<IDesigner*>(d));
@@ -426,13 +438,15 @@ TEST_F(MainWindowTest, SaveWritesTextWithBindingsAndReadsBackTheSame) {
   EXPECT_NE(text.find("OnCreate = FormCreate"), String::npos);
   EXPECT_NE(text.find("OnClick = Button1Click"), String::npos);
   EXPECT_EQ(Caption(0), "Form1") << "saving keeps the caption";
-  for (TComponent* c : Root(0)->ComponentList()) EXPECT_FALSE(HasLiveEvent(c)) << "bindings only for the write";
+  for (TComponent* c : Root(0)->ComponentList())
+    EXPECT_FALSE(HasLiveEvent(c)) << "bindings only for the write";
 
   Main->FileCloseAll->Execute();
   Open(path);
   ASSERT_EQ(Pages(), 1);
   EXPECT_EQ(Lines(Frame(0)->FormDesigner->EventStore()),
-            (std::vector<String>{"OnCreate=FormCreate", "Button1.OnClick=Button1Click", "Button2.OnClick=Button1Click"}));
+            (std::vector<String>{"OnCreate=FormCreate", "Button1.OnClick=Button1Click",
+                                 "Button2.OnClick=Button1Click"}));
   String again = TempFile("again.dfm");
   Save(again);
   EXPECT_EQ(ReadFileText(again), text);
@@ -470,10 +484,12 @@ TEST_F(MainWindowTest, MergeIntoAFormWhoseButton1IsALabelAsksAndNoPropagates) {
   ModalSeam::QueueResult(mrNo);
   EXPECT_THROW(Main->FileMerge->Execute(), Exception);
   EXPECT_EQ(Questions(), 1);
-  EXPECT_NE(ModalSeam::Log().back().Text.find("Button1"), String::npos) << ModalSeam::Log().back().Text;
+  EXPECT_NE(ModalSeam::Log().back().Text.find("Button1"), String::npos)
+      << ModalSeam::Log().back().Text;
 }
 
-// ---- Design mode ----------------------------------------------------------------------------------------
+// ---- Design mode
+// ----------------------------------------------------------------------------------------
 TEST_F(MainWindowTest, DesignModeRunsAPlainCopyThatFreesItselfWhenClosed) {
   Open(FixturePath("bound_form.dfm"));
   Integer owned = Main->ComponentCount();
@@ -497,7 +513,8 @@ TEST_F(MainWindowTest, DesignModeRunsAPlainCopyThatFreesItselfWhenClosed) {
   EXPECT_EQ(Pages(), 1) << "closing the copy leaves the documents";
 }
 
-// ---- The design frame --------------------------------------------------------------------------------
+// ---- The design frame
+// --------------------------------------------------------------------------------
 TEST_F(MainWindowTest, RenamingTheRootRenamesThePageAndOtherComponentsDoNot) {
   New();
   TComponent* root = Root(0);

@@ -56,19 +56,23 @@ TEST_F(DesignerTest, PlacementOfInsertedControls) {
   const Case cases[] = {
       {"given rectangle", panel, nullptr, Bounds(5, 6, 70, 30), panel, Bounds(5, 6, 70, 30)},
       {"default size", panel, nullptr, Bounds(5, 6, 0, 0), panel, Bounds(5, 6, w, h)},
-      {"into a non-accepting control", inner, nullptr, Bounds(3, 4, 0, 0), panel, Bounds(3, 4, w, h)},
-      {"no parent, panel selected", nullptr, panel, TRect(), panel, Bounds((200 - w) / 2, (150 - h) / 2, w, h)},
+      {"into a non-accepting control", inner, nullptr, Bounds(3, 4, 0, 0), panel,
+       Bounds(3, 4, w, h)},
+      {"no parent, panel selected", nullptr, panel, TRect(), panel,
+       Bounds((200 - w) / 2, (150 - h) / 2, w, h)},
       {"no parent, button in panel selected", nullptr, inner, TRect(), panel,
        Bounds((200 - w) / 2, (150 - h) / 2, w, h)},
-      {"no parent, nothing selected", nullptr, nullptr, TRect(), Form, Bounds((fw - w) / 2, (fh - h) / 2, w, h)},
+      {"no parent, nothing selected", nullptr, nullptr, TRect(), Form,
+       Bounds((fw - w) / 2, (fh - h) / 2, w, h)},
   };
   for (const Case& c : cases) {
     if (c.Selected)
       Designer->SelectSingle(c.Selected);
     else
       Designer->EmptySelection();
-    TComponent* made = Designer->InsertNewComponent(TDsnButton::StaticClass(), c.Parent, c.Args.Left, c.Args.Top,
-                                                    c.Args.Width(), c.Args.Height());
+    TComponent* made =
+        Designer->InsertNewComponent(TDsnButton::StaticClass(), c.Parent, c.Args.Left, c.Args.Top,
+                                     c.Args.Width(), c.Args.Height());
     auto* control = dynamic_cast<TControl*>(made);
     ASSERT_NE(control, nullptr) << c.What;
     EXPECT_EQ(control->Owner(), Form) << c.What;
@@ -126,7 +130,8 @@ TEST_F(DesignerTest, AWindowedControlInsertedOverIconsStaysBelowThem) {
   Designer->SetShowCaptions(true);
   TControl* icon = Designer->FindIcon(timer);
   ASSERT_NE(icon, nullptr);
-  auto* panel = dynamic_cast<TControl*>(Designer->InsertNewComponent(TDsnPanel::StaticClass(), Form, 0, 0, 100, 100));
+  auto* panel = dynamic_cast<TControl*>(
+      Designer->InsertNewComponent(TDsnPanel::StaticClass(), Form, 0, 0, 100, 100));
   ASSERT_NE(panel, nullptr);
   auto* caption = static_cast<TComponentIcon*>(icon)->Caption();
   ASSERT_NE(caption, nullptr);
@@ -229,7 +234,8 @@ TEST_F(DesignerTest, DeletingASelectedIconFreesItsComponent) {
   EXPECT_EQ(Designer->Selection()[0], Designer->FindIcon(timer));
   Designer->DeleteSelected();
   EXPECT_EQ(Form->FindComponent("Timer1"), nullptr);
-  for (TComponent* c : Designer->ComponentList()) EXPECT_EQ(dynamic_cast<TComponentIcon*>(c), nullptr);
+  for (TComponent* c : Designer->ComponentList())
+    EXPECT_EQ(dynamic_cast<TComponentIcon*>(c), nullptr);
 }
 
 }  // namespace
@@ -260,7 +266,8 @@ TEST_F(DesignerTest, AClickWithAnArmedClassInsertsAtTheSnappedPointWithTheDefaul
     EXPECT_EQ(made->Width(), probe.Width());
     EXPECT_EQ(made->Height(), probe.Height());
     // Snapped down to the grid (the panel's origin 40 lies on it too).
-    for (auto [got, clicked] : {std::pair{made->Left(), c.Click.X}, std::pair{made->Top(), c.Click.Y}}) {
+    for (auto [got, clicked] :
+         {std::pair{made->Left(), c.Click.X}, std::pair{made->Top(), c.Click.Y}}) {
       EXPECT_EQ(got % Designer->GridStepX(), 0) << got;
       EXPECT_GE(clicked - got, 0) << got << " for " << clicked;
       EXPECT_LT(clicked - got, Designer->GridStepX()) << got << " for " << clicked;
@@ -271,7 +278,6 @@ TEST_F(DesignerTest, AClickWithAnArmedClassInsertsAtTheSnappedPointWithTheDefaul
     EXPECT_EQ(Listener.Count("ItemsModified"), 1);
   }
 }
-
 
 // A new user's first steps, with input entering at the form's window as the
 // window system's does: a click with an armed class inserts a control under
@@ -286,7 +292,8 @@ TEST_F(DesignerTest, TheFirstDragOfAControlInsertedByAClickMovesIt) {
     TClass Class;
     bool BDSStyle;
   };
-  const Case cases[] = {{TButton::StaticClass(), true}, {TPanel::StaticClass(), true},
+  const Case cases[] = {{TButton::StaticClass(), true},
+                        {TPanel::StaticClass(), true},
                         {TButton::StaticClass(), false}};
   Integer top = 16;
   for (const Case& c : cases) {
@@ -338,7 +345,8 @@ TEST_F(DesignerTest, DeletingASelectedCollectionItemAnnouncesItFirst) {
   Designer->ReplaceSelection(list);
   ASSERT_EQ(Designer->SecondarySelection().size(), 1u);
   Designer->DeleteSelected();
-  EXPECT_EQ(watch.CountsAtRemoval, (std::vector<Integer>{2})) << "announced while still in the collection";
+  EXPECT_EQ(watch.CountsAtRemoval, (std::vector<Integer>{2}))
+      << "announced while still in the collection";
   EXPECT_EQ(items.Count(), 1);
   EXPECT_TRUE(Designer->SecondarySelection().empty());
 }

@@ -37,7 +37,8 @@ TEST_F(DesignerMessagesTest, KeysAreConsumedAndRoutedToTheHostListeners) {
   Button->Perform(WM_DEADCHAR, '^', 0);
   EXPECT_EQ(Rec.Log, (std::vector<std::string>{"KeyDown 116", "KeyPress 97", "KeyUp 116"}));
   EXPECT_EQ(Listener.Log, (std::vector<std::string>{"RouteKeyDown 116", "RouteKeyPress 97"}));
-  for (Cardinal msg : {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_DEADCHAR}) EXPECT_FALSE(Button->Saw(msg)) << msg;
+  for (Cardinal msg : {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_DEADCHAR})
+    EXPECT_FALSE(Button->Saw(msg)) << msg;
   DesignerManager()->RemoveListener(static_cast<IDesignerHostListener*>(&Listener));
 }
 
@@ -63,8 +64,9 @@ TEST_F(DesignerMessagesTest, MousePositionsAreRelativeToTheContainer) {
   Mouse(Button, WM_LBUTTONUP, {3, 4});
   Mouse(Button, WM_LBUTTONDBLCLK, {3, 4}, MK_LBUTTON);
   Mouse(Panel, WM_MBUTTONDOWN, {0, 0}, MK_MBUTTON);
-  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"MouseMove 26,38", "MouseDown 0 28,40", "MouseUp 0 28,40",
-                                               "MouseDown 0 28,40 double", "MouseDown 2 20,30"}));
+  EXPECT_EQ(Rec.Log,
+            (std::vector<std::string>{"MouseMove 26,38", "MouseDown 0 28,40", "MouseUp 0 28,40",
+                                      "MouseDown 0 28,40 double", "MouseDown 2 20,30"}));
   for (Cardinal msg : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK})
     EXPECT_FALSE(Button->Saw(msg)) << msg;
 
@@ -116,7 +118,8 @@ TEST_F(DesignerMessagesTest, DesignHitTestLeavesLeftClicksToTheControl) {
   EXPECT_EQ(Rec.Log, (std::vector<std::string>{"MouseDown 1 123,40"}));
   ASSERT_EQ(ModalSeam::Log().size(), 1u);
   EXPECT_EQ(ModalSeam::Log()[0].Kind, "PopupMenu");
-  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{hit})) << "the right click selects first";
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{hit}))
+      << "the right click selects first";
 }
 
 TEST_F(DesignerMessagesTest, WithABusyCursorOnlyRightClicksAreConsumed) {
@@ -139,7 +142,8 @@ TEST_F(DesignerMessagesTest, ControlsOutsideTheContainerKeepTheirMouse) {
   Mouse(Button, WM_LBUTTONDOWN, {1, 1});
   EXPECT_TRUE(outside->Saw(WM_LBUTTONDOWN));
   EXPECT_FALSE(Button->Saw(WM_LBUTTONDOWN));
-  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"MouseDown 0 6,7"})) << "relative to the target control";
+  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"MouseDown 0 6,7"}))
+      << "relative to the target control";
 }
 
 struct NonClientCase {
@@ -149,7 +153,8 @@ struct NonClientCase {
   bool Consumed;
 };
 
-class NonClientMouse : public DesignerMessagesTest, public ::testing::WithParamInterface<NonClientCase> {};
+class NonClientMouse : public DesignerMessagesTest,
+                       public ::testing::WithParamInterface<NonClientCase> {};
 
 // Frame clicks of designed controls count as client clicks, except on
 // scroll bars, forms and the container.
@@ -178,7 +183,8 @@ struct CloseCase {
   bool CloseDisactive;
 };
 
-class ClosingTheForm : public DesignerMessagesTest, public ::testing::WithParamInterface<CloseCase> {};
+class ClosingTheForm : public DesignerMessagesTest,
+                       public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ClosingTheForm, HidesOrDeactivates) {
   Designer->OnFormClosed.SetMethod(MakeMethod<&TDsnRecorder::FormClosed>(&Rec));
@@ -247,8 +253,8 @@ TEST_F(DesignerMessagesTest, ControlDragsAskTheDesigner) {
   Rec.Answer = false;
   EXPECT_EQ(Panel->Perform(CM_DRAG, dmDragEnter, PtrToLParam(&rec)), 0);
   Panel->Perform(CM_DRAG, dmDragDrop, PtrToLParam(&rec));
-  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"DragOver 70,90 preset false", "DragOver 70,90 preset false",
-                                               "DragDrop 70,90"}));
+  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"DragOver 70,90 preset false",
+                                               "DragOver 70,90 preset false", "DragDrop 70,90"}));
   EXPECT_FALSE(Panel->Saw(CM_DRAG));
 
   // Other drag objects are the control's business.

@@ -77,7 +77,8 @@ TEST_F(DesignerNamesTest, PublishedMethods) {
   EXPECT_EQ(m.Data, static_cast<void*>(static_cast<TObject*>(Form)));
   EXPECT_EQ(Designer->MethodDisplayName(m), "Button1Click");
   EXPECT_FALSE(Designer->IsInheritedMethod(m));
-  EXPECT_TRUE(Designer->IsInheritedMethod(Designer->ResolveEventMethod("BaseClick", TypeInfo_TNotifyEvent())));
+  EXPECT_TRUE(Designer->IsInheritedMethod(
+      Designer->ResolveEventMethod("BaseClick", TypeInfo_TNotifyEvent())));
 
   TMethod other = Designer->ResolveEventMethod("OtherForm.FormCreate", TypeInfo_TNotifyEvent());
   EXPECT_EQ(other.Data, static_cast<void*>(static_cast<TObject*>(Other)));
@@ -109,9 +110,11 @@ TEST_F(DesignerNamesTest, ComponentNamesOfAClass) {
   std::vector<String> names;
   Designer->ListComponentNames(ClassTypeInfo<TDsnPanel>(),
                                [&](const String& n) { names.push_back(n); });
-  EXPECT_EQ(names, (std::vector<String>{"Button1", "Panel1", "OtherForm.Edit1"})) << "buttons are panels too";
+  EXPECT_EQ(names, (std::vector<String>{"Button1", "Panel1", "OtherForm.Edit1"}))
+      << "buttons are panels too";
   names.clear();
-  Designer->ListComponentNames(ClassTypeInfo<TDsnButton>(), [&](const String& n) { names.push_back(n); });
+  Designer->ListComponentNames(ClassTypeInfo<TDsnButton>(),
+                               [&](const String& n) { names.push_back(n); });
   EXPECT_EQ(names, (std::vector<String>{"Button1", "OtherForm.Edit1"}));
 }
 
@@ -154,7 +157,8 @@ class TCountingEditor : public IComponentEditor {
 TEST_F(DesignerNamesTest, DefaultEditRespectsLocksAndOnCanEdit) {
   Integer edits = 0;
   bool fail = false;
-  SetComponentEditorProc([&](TComponent*, IDesigner*) { return std::make_shared<TCountingEditor>(&edits, fail); });
+  SetComponentEditorProc(
+      [&](TComponent*, IDesigner*) { return std::make_shared<TCountingEditor>(&edits, fail); });
   Designer->SetLockPublished(true);
   Integer snapshots = Designer->UndoCount();
   Designer->RunDefaultEdit(Button1);
@@ -178,7 +182,8 @@ TEST_F(DesignerNamesTest, DefaultEditRespectsLocksAndOnCanEdit) {
 
 TEST_F(DesignerNamesTest, DoubleClickRunsTheDefaultEdit) {
   Integer edits = 0;
-  SetComponentEditorProc([&](TComponent*, IDesigner*) { return std::make_shared<TCountingEditor>(&edits, false); });
+  SetComponentEditorProc(
+      [&](TComponent*, IDesigner*) { return std::make_shared<TCountingEditor>(&edits, false); });
   Designer->SelectSingle(Panel);
   Form->Show();
   // Away from the corners, where the grab handles lie over the panel.
@@ -195,17 +200,21 @@ TEST_F(DesignerNamesTest, EventHandlerNameStore) {
   Integer snapshots = Designer->UndoCount();
   Designer->SetScriptProcName(Form, onCreate, "FormCreate");
   Designer->SetScriptProcName(Button1, onClick, "Button1Click");
-  EXPECT_EQ(Lines(Designer->EventStore()), (std::vector<String>{"OnCreate=FormCreate", "Button1.OnClick=Button1Click"}));
+  EXPECT_EQ(Lines(Designer->EventStore()),
+            (std::vector<String>{"OnCreate=FormCreate", "Button1.OnClick=Button1Click"}));
   EXPECT_EQ(Designer->GetScriptProcName(Button1, onClick), "Button1Click");
   EXPECT_EQ(Designer->GetScriptProcName(Form, onCreate), "FormCreate");
   EXPECT_EQ(Designer->UndoCount(), snapshots + 2);
 
   Designer->SetScriptProcName(Button1, onClick, "Other");
-  EXPECT_EQ(Lines(Designer->EventStore()), (std::vector<String>{"OnCreate=FormCreate", "Button1.OnClick=Other"}));
+  EXPECT_EQ(Lines(Designer->EventStore()),
+            (std::vector<String>{"OnCreate=FormCreate", "Button1.OnClick=Other"}));
   Designer->SetScriptProcName(Button1, onClick, "");
-  EXPECT_EQ(Lines(Designer->EventStore()), (std::vector<String>{"OnCreate=FormCreate"})) << "an empty name removes the line";
-  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"SetScriptProc FormCreate", "SetScriptProc Button1Click",
-                                               "SetScriptProc Other", "SetScriptProc "}));
+  EXPECT_EQ(Lines(Designer->EventStore()), (std::vector<String>{"OnCreate=FormCreate"}))
+      << "an empty name removes the line";
+  EXPECT_EQ(Rec.Log,
+            (std::vector<std::string>{"SetScriptProc FormCreate", "SetScriptProc Button1Click",
+                                      "SetScriptProc Other", "SetScriptProc "}));
 
   // Objects that are no components read empty unless the host supplies a name.
   EXPECT_EQ(Designer->GetScriptProcName(Button1->Font(), onClick), "");
@@ -217,7 +226,8 @@ TEST_F(DesignerNamesTest, EventHandlerNameStore) {
   Rec.AnswerSet = false;
   Designer->SetScriptProcName(Panel, onClick, "PanelClick");
   EXPECT_EQ(Designer->EventStore()->Count(), 1);
-  EXPECT_EQ(Designer->GetScriptProcName(Form, onCreate), "") << "without StoreEvents the store is not read";
+  EXPECT_EQ(Designer->GetScriptProcName(Form, onCreate), "")
+      << "without StoreEvents the store is not read";
 
   TStringList replaced;
   replaced.Add("OnClose=FormClose");

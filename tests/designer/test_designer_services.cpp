@@ -80,20 +80,34 @@ TEST_P(EventPresets, StartWithTheDesignersOwnAnswer) {
 }
 
 PresetCase Case(const char* name, TComponentEvent TzFormDesigner::*event,
-                std::function<bool(TzFormDesigner*, TComponent*, TComponent*)> ask, bool onComponent, bool locked,
-                bool readOnly, bool preset) {
+                std::function<bool(TzFormDesigner*, TComponent*, TComponent*)> ask,
+                bool onComponent, bool locked, bool readOnly, bool preset) {
   return PresetCase{name,
                     [event](TzFormDesigner* d, TDsnRecorder* r) {
                       (d->*event).SetMethod(MakeMethod<&TDsnRecorder::ComponentEvent>(r));
                     },
-                    std::move(ask), onComponent, locked, readOnly, preset};
+                    std::move(ask),
+                    onComponent,
+                    locked,
+                    readOnly,
+                    preset};
 }
 
-bool AskInsert(TzFormDesigner* d, TComponent*, TComponent* c) { return d->CanInsertComponent(c); }
-bool AskDelete(TzFormDesigner* d, TComponent*, TComponent* c) { return d->CanDeleteComponent(c); }
-bool AskSelect(TzFormDesigner* d, TComponent*, TComponent* c) { return d->CanSelectComponent(c); }
-bool AskMove(TzFormDesigner* d, TComponent*, TComponent* c) { return d->CanMoveComponent(c); }
-bool AskResize(TzFormDesigner* d, TComponent*, TComponent* c) { return d->CanChangeSize(c); }
+bool AskInsert(TzFormDesigner* d, TComponent*, TComponent* c) {
+  return d->CanInsertComponent(c);
+}
+bool AskDelete(TzFormDesigner* d, TComponent*, TComponent* c) {
+  return d->CanDeleteComponent(c);
+}
+bool AskSelect(TzFormDesigner* d, TComponent*, TComponent* c) {
+  return d->CanSelectComponent(c);
+}
+bool AskMove(TzFormDesigner* d, TComponent*, TComponent* c) {
+  return d->CanMoveComponent(c);
+}
+bool AskResize(TzFormDesigner* d, TComponent*, TComponent* c) {
+  return d->CanChangeSize(c);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventPresets,
@@ -112,13 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TzFormDesigner* d, TDsnRecorder* r) {
                      d->OnCanRename.SetMethod(MakeMethod<&TDsnRecorder::RenameEvent>(r));
                    },
-                   [](TzFormDesigner* d, TComponent*, TComponent* c) { return d->CanRenameComponent(c, "X"); },
+                   [](TzFormDesigner* d, TComponent*, TComponent* c) {
+                     return d->CanRenameComponent(c, "X");
+                   },
                    false, false, false, true},
         PresetCase{"RenameReadOnly",
                    [](TzFormDesigner* d, TDsnRecorder* r) {
                      d->OnCanRename.SetMethod(MakeMethod<&TDsnRecorder::RenameEvent>(r));
                    },
-                   [](TzFormDesigner* d, TComponent*, TComponent* c) { return d->CanRenameComponent(c, "X"); },
+                   [](TzFormDesigner* d, TComponent*, TComponent* c) {
+                     return d->CanRenameComponent(c, "X");
+                   },
                    false, false, true, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -137,8 +155,9 @@ TEST_F(DesignerRulesTest, ARefusedRenameRaises) {
   Rec.Answer = true;
   Button2->SetName("OkButton");
   Form->SetName("MainForm");
-  EXPECT_EQ(Rec.Log, (std::vector<std::string>{"CanRename Button2 OkButton", "CanRename Button2 OkButton",
-                                               "CanRename Form1 MainForm"}))
+  EXPECT_EQ(Rec.Log,
+            (std::vector<std::string>{"CanRename Button2 OkButton", "CanRename Button2 OkButton",
+                                      "CanRename Form1 MainForm"}))
       << "no component means the root";
   // Freeing a component is no rename.
   Rec.Log.clear();
@@ -165,11 +184,13 @@ TEST_F(DesignerRulesTest, EditStateFollowsTheDesign) {
   EXPECT_FALSE(state.Contains(esCanUndo)) << "one snapshot: nothing to undo";
 
   EXPECT_TRUE(Designer->ExecuteEditAction(eaSelectAll));
-  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Button1, Button2, Designer->FindIcon(Timer)}))
+  EXPECT_EQ(Designer->Selection(),
+            (std::vector<TComponent*>{Button1, Button2, Designer->FindIcon(Timer)}))
       << "the timer by its icon";
   EXPECT_EQ(Designer->SecondarySelection().size(), 0u);
   state = Designer->QueryEditState();
-  for (TEditStateFlag f : {esCanCopy, esCanCut, esCanDelete, esCanSelectAll}) EXPECT_TRUE(state.Contains(f)) << f;
+  for (TEditStateFlag f : {esCanCopy, esCanCut, esCanDelete, esCanSelectAll})
+    EXPECT_TRUE(state.Contains(f)) << f;
   for (TEditStateFlag f : {esCanEditOle, esCanPrint, esCanCreateTemplate, esCanElide})
     EXPECT_FALSE(state.Contains(f)) << f;
 
@@ -335,7 +356,8 @@ TEST_F(DesignerRulesTest, SelectionCore) {
   Designer->SelectSingle(Form);
   EXPECT_TRUE(Designer->Selection().empty()) << "the container empties the selection";
   Designer->ReplaceSelection(TDesignerSelections{Form, Button2, Timer, Button1});
-  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Button2, Designer->FindIcon(Timer), Button1}))
+  EXPECT_EQ(Designer->Selection(),
+            (std::vector<TComponent*>{Button2, Designer->FindIcon(Timer), Button1}))
       << "the form itself is skipped; the timer is selected through its icon";
 
   Designer->SetMultiSelect(false);
@@ -363,7 +385,8 @@ struct UniqueNameCase {
   const char* Expected;
 };
 
-class UniqueNames : public DesignerRulesTest, public ::testing::WithParamInterface<UniqueNameCase> {};
+class UniqueNames : public DesignerRulesTest,
+                    public ::testing::WithParamInterface<UniqueNameCase> {};
 
 TEST_P(UniqueNames, UseTheFirstFreeNumber) {
   auto* taken = new TDsnTimer(Form);
@@ -374,9 +397,11 @@ TEST_P(UniqueNames, UseTheFirstFreeNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UniqueNames,
-                         ::testing::Values(UniqueNameCase{"TButton", "Button3"}, UniqueNameCase{"TDsnTimer", "DsnTimer2"},
+                         ::testing::Values(UniqueNameCase{"TButton", "Button3"},
+                                           UniqueNameCase{"TDsnTimer", "DsnTimer2"},
                                            UniqueNameCase{"T", "T1"}, UniqueNameCase{"Tab", "ab1"},
-                                           UniqueNameCase{"TTimer", "Timer2"}, UniqueNameCase{"Panel", "Panel1"}),
+                                           UniqueNameCase{"TTimer", "Timer2"},
+                                           UniqueNameCase{"Panel", "Panel1"}),
                          [](const auto& info) { return std::string(info.param.Expected); });
 
 TEST_F(DesignerRulesTest, DesignPresence) {
@@ -477,13 +502,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FilterCase{"All",
                    {lmModule, lmComponent, lmDesigner},
-                   {"Edit Items...", "Break", "-", "Align to Grid", "Bring to Front", "Send to Back", "-",
-                    "Align...", "Size...", "Scale...", "Tab Order...", "Creation Order...", "Flip Children"}},
+                   {"Edit Items...", "Break", "-", "Align to Grid", "Bring to Front",
+                    "Send to Back", "-", "Align...", "Size...", "Scale...", "Tab Order...",
+                    "Creation Order...", "Flip Children"}},
         FilterCase{"ModuleOnly", {lmModule}, {"Edit Items...", "Break", "-"}},
         FilterCase{"Component", {lmComponent}, {"Align to Grid", "Align...", "Creation Order..."}},
         FilterCase{"Designer",
                    {lmDesigner},
-                   {"Bring to Front", "Send to Back", "Size...", "Scale...", "Tab Order...", "Flip Children"}},
+                   {"Bring to Front", "Send to Back", "Size...", "Scale...", "Tab Order...",
+                    "Flip Children"}},
         FilterCase{"Empty", {}, {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -508,8 +535,8 @@ TEST_F(LocalMenuTest, ComponentEditorVerbsComeFirst) {
             (std::vector<String>{"Edit Items...", "Break", "-", "Align to Grid"}));
   EXPECT_EQ(Designer->MenuComponent(), Button1);
   EXPECT_EQ(Designer->InternalMenu()->PopupComponent(), Button1);
-  EXPECT_EQ(EditorLog, (std::vector<std::string>{"PrepareItem 0 Edit Items...", "PrepareItem 1 Break",
-                                                 "ExecuteVerb 0"}));
+  EXPECT_EQ(EditorLog, (std::vector<std::string>{"PrepareItem 0 Edit Items...",
+                                                 "PrepareItem 1 Break", "ExecuteVerb 0"}));
   EditorLog.clear();
   EXPECT_NO_THROW(Shown("Break")) << "a failing verb is swallowed";
   EXPECT_EQ(EditorLog.back(), "ExecuteVerb 1");
@@ -531,7 +558,8 @@ TEST_F(LocalMenuTest, TheHostMenuGetsOnlyTheVerbs) {
   Activate();
   Designer->SelectSingle(Button1);
   EXPECT_EQ(Shown(), (std::vector<String>{"Edit Items...", "Break", "-", "Host item"}));
-  EXPECT_EQ(Shown(), (std::vector<String>{"Edit Items...", "Break", "-", "Host item"})) << "no duplicates";
+  EXPECT_EQ(Shown(), (std::vector<String>{"Edit Items...", "Break", "-", "Host item"}))
+      << "no duplicates";
   Designer->EmptySelection();
   EXPECT_EQ(Shown(), (std::vector<String>{"Host item"})) << "the form has no editor";
   Designer->SetPopupMenu(nullptr);

@@ -11,8 +11,8 @@ namespace {
 class TInsertRecorder : public TzFormDesigner {
  public:
   explicit TInsertRecorder(TComponent* owner) : TzFormDesigner(owner) {}
-  TComponent* InsertNewComponent(TClass cls, TWinControl* parent, Integer left, Integer top, Integer width,
-                                 Integer height) override {
+  TComponent* InsertNewComponent(TClass cls, TWinControl* parent, Integer left, Integer top,
+                                 Integer width, Integer height) override {
     Calls.push_back({cls, parent, Bounds(left, top, width, height)});
     return nullptr;
   }
@@ -92,7 +92,8 @@ TEST_F(DragTest, MovingSnapsToWholeGridStepsFromTheStartPoint) {
 TEST_F(DragTest, MovingAMultipleSelectionMovesTheSiblingsOnly) {
   Designer->SetSnapToGrid(false);
   TDesignerSelections all;
-  for (TComponent* c : {static_cast<TComponent*>(A), static_cast<TComponent*>(B), static_cast<TComponent*>(P1)})
+  for (TComponent* c :
+       {static_cast<TComponent*>(A), static_cast<TComponent*>(B), static_cast<TComponent*>(P1)})
     all.Add(c);
   Designer->ReplaceSelection(all);
   EXPECT_EQ(Designer->CornerMarks().size(), 12u);
@@ -129,7 +130,8 @@ TEST_F(DragTest, SizingAcrossTheOppositeEdgeFlipsTheControl) {
       EXPECT_EQ(B->BoundsRect(), c.Expected);
       EXPECT_EQ(Listener.Count("ItemsModified"), 1);
       ASSERT_NE(Designer->SelMarker()->Handle(1), nullptr);
-      EXPECT_TRUE(Designer->SelMarker()->Handle(1)->Visible()) << "handles come back after the drag";
+      EXPECT_TRUE(Designer->SelMarker()->Handle(1)->Visible())
+          << "handles come back after the drag";
     }
   }
 }
@@ -178,7 +180,12 @@ TEST_F(DragTest, RubberBandSelectsWhatItOverlaps) {
       {"shift adds", {C}, {0, 30}, {120, 110}, MK_SHIFT, {C, A, B}},
       {"touching an edge is no overlap", {}, {64, 30}, {100, 100}, 0, {}},
       {"empty click clears", {A, B}, {300, 20}, {300, 20}, 0, {}},
-      {"ctrl bands inside the container of the hit object", {A}, {215, 105}, {230, 170}, MK_CONTROL, {P1, P2}},
+      {"ctrl bands inside the container of the hit object",
+       {A},
+       {215, 105},
+       {230, 170},
+       MK_CONTROL,
+       {P1, P2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -10,7 +10,9 @@ struct TIconAllower : TObject {
   void Allow(TObject*, TComponent*, bool& allow) { allow = true; }
 };
 
-TComponentIcon* IconOf(TzFormDesigner* d, TComponent* c) { return dynamic_cast<TComponentIcon*>(d->FindIcon(c)); }
+TComponentIcon* IconOf(TzFormDesigner* d, TComponent* c) {
+  return dynamic_cast<TComponentIcon*>(d->FindIcon(c));
+}
 
 TEST_F(DesignerTest, AnIconSitsAtItsDesignPositionAndWritesItBack) {
   auto* timer = new TDsnTimer(Form);
@@ -30,7 +32,8 @@ TEST_F(DesignerTest, AnIconSitsAtItsDesignPositionAndWritesItBack) {
     TPoint Move;
     TPoint Stored;
   };
-  const Case cases[] = {{{100, 7}, {100, 7}}, {{-5, 12}, {0, 12}}, {{9, -40}, {9, 0}}, {{0, 0}, {0, 0}}};
+  const Case cases[] = {
+      {{100, 7}, {100, 7}}, {{-5, 12}, {0, 12}}, {{9, -40}, {9, 0}}, {{0, 0}, {0, 0}}};
   for (const Case& c : cases) {
     icon->SetBounds(c.Move.X, c.Move.Y, 50, 50);
     EXPECT_EQ(icon->Width(), 28) << "fixed size";
@@ -142,7 +145,8 @@ TEST_F(DataModuleTest, IconsAlwaysAppearWithCaptions) {
   ASSERT_NE(icon->Caption(), nullptr);
   EXPECT_EQ(icon->Caption()->Text(), "Timer1");
 
-  TComponent* inserted = Designer->InsertNewComponent(TDsnTimer::StaticClass(), nullptr, 120, 40, 0, 0);
+  TComponent* inserted =
+      Designer->InsertNewComponent(TDsnTimer::StaticClass(), nullptr, 120, 40, 0, 0);
   ASSERT_NE(inserted, nullptr);
   EXPECT_EQ(inserted->Name(), "DsnTimer1");
   TComponentIcon* second = IconOf(Designer, inserted);
@@ -157,10 +161,13 @@ TEST_F(DataModuleTest, AControlIsRefusedWithTheModulesMessage) {
   Integer before = Module->ComponentCount();
   TModalAnswer ok;
   ModalSeam::Queue(ok);
-  EXPECT_EQ(Designer->InsertNewComponent(TDsnButton::StaticClass(), nullptr, 10, 10, 0, 0), nullptr);
+  EXPECT_EQ(Designer->InsertNewComponent(TDsnButton::StaticClass(), nullptr, 10, 10, 0, 0),
+            nullptr);
   EXPECT_EQ(Module->ComponentCount(), before);
   bool shown = false;
-  for (const TModalRequest& r : ModalSeam::Log()) shown = shown || r.Text == "Can not add control to Data Module.";  // the error box ends the sentence
+  for (const TModalRequest& r : ModalSeam::Log())
+    shown = shown ||
+            r.Text == "Can not add control to Data Module.";  // the error box ends the sentence
   EXPECT_TRUE(shown);
 }
 

@@ -42,14 +42,12 @@ TEST_F(SelectionTest, ArrowKeysSelectTheNearestNeighbour) {
     TControl* Expected;
   };
   const Case cases[] = {
-      {A, VK_RIGHT, e},  // E: 70 + 40*40/70 = 92 beats B: 100
-      {A, VK_DOWN, C},   // E: 40 + 70*70/40 = 162 loses to C: 100
-      {A, VK_LEFT, A},   // nothing to the left: the selection stays
-      {A, VK_UP, A},
-      {D, VK_UP, e},     // E: 60 + 30*30/60 = 75 beats B: 100
-      {D, VK_LEFT, C},   // C: 100, E: 30 + 60*60/30 = 150
-      {e, VK_RIGHT, B},
-      {Inner, VK_LEFT, Inner},  // only its own siblings count
+      {A, VK_RIGHT, e},                           // E: 70 + 40*40/70 = 92 beats B: 100
+      {A, VK_DOWN, C},                            // E: 40 + 70*70/40 = 162 loses to C: 100
+      {A, VK_LEFT, A},                            // nothing to the left: the selection stays
+      {A, VK_UP, A},    {D, VK_UP, e},            // E: 60 + 30*30/60 = 75 beats B: 100
+      {D, VK_LEFT, C},                            // C: 100, E: 30 + 60*60/30 = 150
+      {e, VK_RIGHT, B}, {Inner, VK_LEFT, Inner},  // only its own siblings count
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.From->Name() + " " + std::to_string(c.Key));
@@ -107,7 +105,8 @@ TEST_F(SelectionTest, ClicksHitTheDeepestDesignedControl) {
     TControl* Expected;
   };
   const Case cases[] = {
-      {{215, 195}, Inner}, {{285, 195}, hidden}, {{285, 225}, Panel}, {{205, 250}, Panel}, {{5, 5}, Form},
+      {{215, 195}, Inner}, {{285, 195}, hidden}, {{285, 225}, Panel},
+      {{205, 250}, Panel}, {{5, 5}, Form},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.P.X) + "," + std::to_string(c.P.Y));
@@ -132,7 +131,8 @@ TEST_F(SelectionTest, GrabHandlesSurroundTheSingleSelection) {
   EXPECT_EQ(marker->MarkedControl(), B);
   const TPoint centres[8] = {{130, 40}, {170, 60}, {170, 40}, {130, 60},
                              {150, 40}, {150, 60}, {130, 50}, {170, 50}};
-  const TCursor cursors[8] = {crSizeNWSE, crSizeNWSE, crSizeNESW, crSizeNESW, crSizeNS, crSizeNS, crSizeWE, crSizeWE};
+  const TCursor cursors[8] = {crSizeNWSE, crSizeNWSE, crSizeNESW, crSizeNESW,
+                              crSizeNS,   crSizeNS,   crSizeWE,   crSizeWE};
   for (Integer n = 1; n <= 8; ++n) {
     TSmallRect* h = marker->Handle(n);
     ASSERT_NE(h, nullptr) << n;
@@ -200,9 +200,11 @@ TEST_F(SelectionTest, IconCaptionsStandForTheirIcons) {
   EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Panel}));
   // A band over the icon and its caption selects the icon alone.
   Mouse(Form, WM_LBUTTONDOWN, {225, 35}, MK_LBUTTON);
-  Mouse(Form, WM_MOUSEMOVE, {caption->Left() + caption->Width() + 2, caption->Top() + caption->Height() + 2},
+  Mouse(Form, WM_MOUSEMOVE,
+        {caption->Left() + caption->Width() + 2, caption->Top() + caption->Height() + 2},
         MK_LBUTTON);
-  Mouse(Form, WM_LBUTTONUP, {caption->Left() + caption->Width() + 2, caption->Top() + caption->Height() + 2}, 0);
+  Mouse(Form, WM_LBUTTONUP,
+        {caption->Left() + caption->Width() + 2, caption->Top() + caption->Height() + 2}, 0);
   EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{icon}));
 }
 

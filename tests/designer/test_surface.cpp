@@ -44,8 +44,8 @@ TEST_F(SurfaceTest, TheFormSitsBehindTheRulersAndTheFrame) {
     TPoint Origin;
   };
   const Case cases[] = {
-      {true, true, 8, {35, 31}}, {true, false, 8, {27, 23}}, {false, true, 8, {8, 8}},
-      {false, false, 8, {0, 0}}, {true, true, 0, {35, 31}},  // 0 is ignored
+      {true, true, 8, {35, 31}},  {true, false, 8, {27, 23}}, {false, true, 8, {8, 8}},
+      {false, false, 8, {0, 0}},  {true, true, 0, {35, 31}},  // 0 is ignored
       {true, true, 12, {39, 35}},
   };
   for (const Case& c : cases) {
@@ -79,7 +79,8 @@ TEST_F(SurfaceTest, ScrollsTwentyPixelsBeyondTheFormAndTwentyFourPerNotch) {
   struct Case {
     Integer Delta, ExpectedY;
   };
-  for (Case c : {Case{-120, 24}, Case{-240, 72}, Case{120, 48}, Case{1200, 0}, Case{-12000, max.Y}}) {
+  for (Case c :
+       {Case{-120, 24}, Case{-240, 72}, Case{120, 48}, Case{1200, 0}, Case{-12000, max.Y}}) {
     Surface->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<Word>(c.Delta)) << 16, 0);
     EXPECT_EQ(Surface->ScrollPos().Y, c.ExpectedY) << c.Delta;
     EXPECT_EQ(Form->Top(), 31 - c.ExpectedY);

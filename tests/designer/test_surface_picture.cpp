@@ -42,14 +42,16 @@ class SurfacePictureTest : public DesignerTest {
   std::unique_ptr<TBitmap> Picture(const char* name) {
     TestInput::Flush();
     auto picture = GrabControlImage(Host);
-    if (const char* dir = std::getenv("KORVEX_PICTURE_DIR")) SaveBitmapAsPng(picture.get(), String(dir) + "/" + name);
+    if (const char* dir = std::getenv("KORVEX_PICTURE_DIR"))
+      SaveBitmapAsPng(picture.get(), String(dir) + "/" + name);
     return picture;
   }
   // The host window as the screen shows it, after pending repaints.
   std::unique_ptr<TBitmap> ScreenPicture(const char* name) {
     TestInput::Flush();
     auto picture = GrabScreenImage(Host);
-    if (const char* dir = std::getenv("KORVEX_PICTURE_DIR")) SaveBitmapAsPng(picture.get(), String(dir) + "/" + name);
+    if (const char* dir = std::getenv("KORVEX_PICTURE_DIR"))
+      SaveBitmapAsPng(picture.get(), String(dir) + "/" + name);
     return picture;
   }
   // The picture's pixel at a point of a control's client area.
@@ -67,11 +69,13 @@ TEST_F(SurfacePictureTest, RulersAndTheFrameAroundAnUnselectedForm) {
   auto picture = Picture("surface_frame.png");
   TPoint o = Surface->FormOrigin();
   TRect r = Bounds(o.X, o.Y, Form->Width(), Form->Height());
-  EXPECT_EQ(Pixel(picture.get(), Surface, {r.Right + 4, r.Bottom + 4}), clWhite) << "the active corner square";
+  EXPECT_EQ(Pixel(picture.get(), Surface, {r.Right + 4, r.Bottom + 4}), clWhite)
+      << "the active corner square";
   EXPECT_EQ(Pixel(picture.get(), Surface, {r.Left - 4, r.Top - 4}), clGray);
   EXPECT_EQ(Pixel(picture.get(), Surface, {r.Right, r.Bottom}), clBlack) << "its outline";
   EXPECT_EQ(Pixel(picture.get(), Surface, {o.X, 10}), clBlack) << "the major tick at 0";
-  EXPECT_EQ(Pixel(picture.get(), Surface, {o.X + 15, 10}), ColorToRGB(Surface->Color())) << "a minor tick is short";
+  EXPECT_EQ(Pixel(picture.get(), Surface, {o.X + 15, 10}), ColorToRGB(Surface->Color()))
+      << "a minor tick is short";
   EXPECT_EQ(Pixel(picture.get(), Surface, {o.X + 15, 19}), clBlack);
 }
 
@@ -80,7 +84,9 @@ TEST_F(SurfacePictureTest, HandlesAroundASelectedControlAndMarksOfSeveral) {
   auto picture = Picture("surface_handles.png");
   TPoint o = Surface->FormOrigin();
   TRect r = Bounds(o.X, o.Y, Form->Width(), Form->Height());
-  EXPECT_EQ(Pixel(picture.get(), Surface, {r.Right + 4, r.Bottom + 4}), ColorToRGB(Surface->Color())) << "no frame";
+  EXPECT_EQ(Pixel(picture.get(), Surface, {r.Right + 4, r.Bottom + 4}),
+            ColorToRGB(Surface->Color()))
+      << "no frame";
   TSmallRect* h = Designer->SelMarker()->Handle(2);
   ASSERT_NE(h, nullptr);
   TRect hs = h->ScreenRect();
@@ -94,7 +100,8 @@ TEST_F(SurfacePictureTest, HandlesAroundASelectedControlAndMarksOfSeveral) {
   picture = Picture("surface_marks.png");
   for (TControl* c : {static_cast<TControl*>(Inner), static_cast<TControl*>(Other)}) {
     EXPECT_EQ(Pixel(picture.get(), c, {2, 2}), static_cast<TColor>(0x808080)) << c->Name();
-    EXPECT_EQ(Pixel(picture.get(), c, {c->ClientWidth() - 2, c->ClientHeight() - 2}), static_cast<TColor>(0x808080));
+    EXPECT_EQ(Pixel(picture.get(), c, {c->ClientWidth() - 2, c->ClientHeight() - 2}),
+              static_cast<TColor>(0x808080));
   }
 }
 
@@ -118,7 +125,8 @@ TEST_F(SurfacePictureTest, CornerMarksOverNativeButtonsFollowDrawMultSel) {
     for (TControl* c : {static_cast<TControl*>(one), static_cast<TControl*>(two)}) {
       Integer w = c->ClientWidth(), h = c->ClientHeight();
       for (TPoint p : {TPoint{2, 2}, TPoint{w - 3, 2}, TPoint{2, h - 3}, TPoint{w - 3, h - 3}})
-        EXPECT_EQ(Pixel(picture.get(), c, p) == gray, draw) << c->Name() << " at " << p.X << "," << p.Y;
+        EXPECT_EQ(Pixel(picture.get(), c, p) == gray, draw)
+            << c->Name() << " at " << p.X << "," << p.Y;
     }
   }
 }

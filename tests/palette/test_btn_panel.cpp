@@ -29,8 +29,9 @@ TEST_F(BtnPanelTest, RowsAndColumnsFill) {
     TPoint Cell;  // column, row
   };
   const Case cases[] = {
-      {roHorizontal, 0, {0, 0}}, {roHorizontal, 2, {2, 0}}, {roHorizontal, 3, {0, 1}}, {roHorizontal, 4, {1, 1}},
-      {roVertical, 0, {0, 0}},   {roVertical, 2, {0, 2}},   {roVertical, 3, {1, 0}},   {roVertical, 4, {1, 1}},
+      {roHorizontal, 0, {0, 0}}, {roHorizontal, 2, {2, 0}}, {roHorizontal, 3, {0, 1}},
+      {roHorizontal, 4, {1, 1}}, {roVertical, 0, {0, 0}},   {roVertical, 2, {0, 2}},
+      {roVertical, 3, {1, 0}},   {roVertical, 4, {1, 1}},
   };
   for (const Case& c : cases) {
     Panel->SetOrientation(c.Orientation);

@@ -9,11 +9,11 @@
 #include "designer/ComponentIcons.h"
 #include "designer/FormDesigner.h"
 #include "palette/PaletteTab.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/TestInput.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Timers.h"
 #include "platform/ui/WinApi.h"
 #include "platform/ui/stdctrls/Buttons.h"
@@ -25,7 +25,9 @@
 
 namespace {
 
-TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+TPoint Centre(const TRect& r) {
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
 
 class PaletteTest : public ::testing::Test {
  protected:
@@ -69,7 +71,8 @@ class PaletteTest : public ::testing::Test {
   }
   Integer IndexOnPage(const String& className) const {
     for (std::size_t i = 0; i < Panel()->Entries().size(); ++i)
-      if (Panel()->Entries()[i]->ComponentClass()->ClassName == className) return static_cast<Integer>(i);
+      if (Panel()->Entries()[i]->ComponentClass()->ClassName == className)
+        return static_cast<Integer>(i);
     return -1;
   }
   TForm* Host = nullptr;
@@ -77,14 +80,15 @@ class PaletteTest : public ::testing::Test {
 };
 
 TEST_F(PaletteTest, TabsArePagesWithVisibleButtons) {
-  EXPECT_EQ(TabTexts(), (std::vector<String>{"Standard", "Additional", "Win32", "System", "Dialogs", "Data Controls",
-                                             "Data Access", "ADO"}));
+  EXPECT_EQ(TabTexts(), (std::vector<String>{"Standard", "Additional", "Win32", "System", "Dialogs",
+                                             "Data Controls", "Data Access", "ADO"}));
   EXPECT_EQ(Tab->TabIndex(), 0);
   EXPECT_EQ(Panel()->Page(), "Standard");
   ASSERT_EQ(Panel()->ButtonCount(), 16);
   EXPECT_EQ(Panel()->Entries()[0]->ComponentClass(), Frames::StaticClass());
   EXPECT_EQ(Panel()->Entries()[1]->ComponentClass()->ClassName, "TMainMenu");
-  EXPECT_EQ(Panel()->Margins()->Left(), Tab->Scroller()->ButtonSize()) << "the first button is not covered";
+  EXPECT_EQ(Panel()->Margins()->Left(), Tab->Scroller()->ButtonSize())
+      << "the first button is not covered";
   EXPECT_EQ(Panel()->Width(), Panel()->Margins()->Left() + 16 * 28);
   EXPECT_EQ(Panel()->Height(), 28);
 }
@@ -97,8 +101,8 @@ TEST_F(PaletteTest, HidingAPageRemovesItsTabAndKeepsTheSelection) {
     if (r->Entry(i)->Page() == "Dialogs") hidden.push_back(r->Entry(i));
   for (auto* e : hidden) e->SetHidden(true);
   r->Changed();
-  EXPECT_EQ(TabTexts(), (std::vector<String>{"Standard", "Additional", "Win32", "System", "Data Controls",
-                                             "Data Access", "ADO"}));
+  EXPECT_EQ(TabTexts(), (std::vector<String>{"Standard", "Additional", "Win32", "System",
+                                             "Data Controls", "Data Access", "ADO"}));
   EXPECT_EQ(Tab->Tabs()->Strings(Tab->TabIndex()), "Win32");
   for (auto* e : hidden) e->SetHidden(false);
   r->Changed();
@@ -117,7 +121,8 @@ TEST_F(PaletteTest, ClicksArmShiftMakesStickyAndThePanelMirrorsTheManager) {
   EXPECT_FALSE(Tab->ArrowButton()->Down());
 
   ClickButton(button, MK_SHIFT);
-  EXPECT_EQ(m->ArmedClass(), TButton::StaticClass()) << "the armed button clicked again stays armed";
+  EXPECT_EQ(m->ArmedClass(), TButton::StaticClass())
+      << "the armed button clicked again stays armed";
   EXPECT_TRUE(m->Sticky());
   Integer label = IndexOnPage("TLabel");
   ClickButton(label);
@@ -309,7 +314,8 @@ TEST_F(PaletteTest, PicturesOfThePaletteAndOfAFormWithIcons) {
   EXPECT_EQ(designer->FindIcon(form->FindComponent("Button1")), nullptr);
   EXPECT_EQ(designer->FindIcon(form->FindComponent("Edit1")), nullptr);
   TPoint inside = icon->ClientToScreen({2, 2});
-  EXPECT_EQ(shot->Canvas()->GetPixel(inside.X - form->Left(), inside.Y - form->Top()), ColorToRGB(clBtnFace));
+  EXPECT_EQ(shot->Canvas()->GetPixel(inside.X - form->Left(), inside.Y - form->Top()),
+            ColorToRGB(clBtnFace));
   delete designer;
   delete form;
 }

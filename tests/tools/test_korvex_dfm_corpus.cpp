@@ -4,7 +4,6 @@
 // as it was, apart from the root's class name, which Open replaces by the
 // designer's own form class.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,7 +66,8 @@ bool NeedsAncestor(const String& text) {
   while (std::getline(in, line)) {
     std::size_t start = line.find_first_not_of(' ');
     if (start == String::npos) continue;
-    if (line.compare(start, 10, "inherited ") == 0 || line.compare(start, 7, "inline ") == 0) return true;
+    if (line.compare(start, 10, "inherited ") == 0 || line.compare(start, 7, "inline ") == 0)
+      return true;
   }
   return false;
 }
@@ -87,7 +87,9 @@ std::vector<TCorpusFile> CorpusFiles() {
       f.Path = p;
       f.Text = ReadFile(p);
       f.Binary = !f.Text.empty() && static_cast<unsigned char>(f.Text[0]) == 0xFF;
-      if (f.Binary) f.Text = ReadFile(corpus / "expected" / (String(folder) + "--" + p.filename().string() + ".txt"));
+      if (f.Binary)
+        f.Text = ReadFile(corpus / "expected" /
+                          (String(folder) + "--" + p.filename().string() + ".txt"));
       files.push_back(std::move(f));
     }
   }
@@ -127,18 +129,22 @@ struct TDifference {
   String File, Written;  // a differing line and its counterpart ("<end>" for none)
 };
 
-bool Contains(const String& s, const char* part) { return s.find(part) != String::npos; }
+bool Contains(const String& s, const char* part) {
+  return s.find(part) != String::npos;
+}
 
 bool IsHexLine(const String& line) {
   std::size_t start = line.find_first_not_of(' ');
-  return start != String::npos && line.find_first_not_of("0123456789ABCDEF}", start) == String::npos;
+  return start != String::npos &&
+         line.find_first_not_of("0123456789ABCDEF}", start) == String::npos;
 }
 
 // Frame and data module roots name properties that a form lacks.
 bool RootIsNoForm(const String& fileText, const std::vector<String>& errors) {
   String rootName = fileText.substr(7, fileText.find(':') - 7);
   for (const String& e : errors)
-    if (e.rfind("Error reading " + rootName + ".", 0) == 0 && Contains(e, "does not exist")) return true;
+    if (e.rfind("Error reading " + rootName + ".", 0) == 0 && Contains(e, "does not exist"))
+      return true;
   return false;
 }
 
@@ -148,11 +154,13 @@ bool RootIsNoForm(const String& fileText, const std::vector<String>& errors) {
 // classes; the reason, or empty.
 String FileReason(const String& fileText, const std::vector<String>& errors) {
   if (RootIsNoForm(fileText, errors))
-    return "the root is a frame or data module; Open reads every file into a form, which lacks some of its "
+    return "the root is a frame or data module; Open reads every file into a form, which lacks "
+           "some of its "
            "properties";
   // A line indented by an odd number of blanks was not written by the platform.
   for (std::size_t p = fileText.find("\n "); p != String::npos; p = fileText.find("\n ", p + 1))
-    if ((fileText.find_first_not_of(' ', p + 1) - p - 1) % 2 == 1) return "edited by hand: not in the platform's layout";
+    if ((fileText.find_first_not_of(' ', p + 1) - p - 1) % 2 == 1)
+      return "edited by hand: not in the platform's layout";
   return "";
 }
 
@@ -165,8 +173,9 @@ bool IsNumberLine(const String& line) {
 bool IsGeometryLine(const String& line) {
   std::size_t start = line.find_first_not_of(' ');
   if (start == String::npos) return false;
-  for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = ", "ExplicitLeft = ", "ExplicitTop = ",
-                        "ExplicitWidth = ", "ExplicitHeight = ", "ClientWidth = ", "ClientHeight = "})
+  for (const char* p :
+       {"Left = ", "Top = ", "Width = ", "Height = ", "ExplicitLeft = ", "ExplicitTop = ",
+        "ExplicitWidth = ", "ExplicitHeight = ", "ClientWidth = ", "ClientHeight = "})
     if (line.compare(start, std::strlen(p), p) == 0) return true;
   return IsNumberLine(line);
 }
@@ -176,13 +185,15 @@ bool IsGeometryLine(const String& line) {
 String LineReason(const String& fileText, const TDifference& d) {
   // Older platform versions wrote text in the file's ANSI bytes; this one
   // writes characters beyond ASCII as #nnn.
-  bool high = std::any_of(d.File.begin(), d.File.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  bool high = std::any_of(d.File.begin(), d.File.end(),
+                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   if (high && Contains(d.Written, "#")) return "ANSI text written by an older platform version";
   // Older platform versions wrote floating-point values in a short form
   // ("Date = 37027", "0.5"); this one writes 18 decimals.
   std::size_t eqFile = d.File.find(" = "), eqWritten = d.Written.find(" = ");
-  if (eqFile != String::npos && eqWritten != String::npos && d.File.substr(0, eqFile) == d.Written.substr(0, eqWritten) &&
-      d.Written.size() > 19 && d.Written[d.Written.size() - 19] == '.') {
+  if (eqFile != String::npos && eqWritten != String::npos &&
+      d.File.substr(0, eqFile) == d.Written.substr(0, eqWritten) && d.Written.size() > 19 &&
+      d.Written[d.Written.size() - 19] == '.') {
     try {
       if (std::stold(d.File.substr(eqFile + 3)) == std::stold(d.Written.substr(eqWritten + 3)))
         return "floating-point value in the short form of an older platform version";
@@ -191,12 +202,14 @@ String LineReason(const String& fileText, const TDifference& d) {
   }
   // Newer platform versions leave these form lines out; the form layer
   // writes them as the version it follows does.
-  if (d.File == "<end>" && (d.Written == "  OldCreateOrder = False" || d.Written.rfind("  PixelsPerInch = ", 0) == 0))
+  if (d.File == "<end>" &&
+      (d.Written == "  OldCreateOrder = False" || d.Written.rfind("  PixelsPerInch = ", 0) == 0))
     return "UI layer: a form of a newer platform version, without OldCreateOrder and PixelsPerInch";
   bool clientSized = Contains(fileText, "\n  ClientHeight = ");
   // Forms stored with their outer size get their client size from this
   // system's window frame, not from the frame of the desktop that wrote them.
-  if (!clientSized && (d.File == "<end>" || IsGeometryLine(d.File)) && (d.Written == "<end>" || IsGeometryLine(d.Written)))
+  if (!clientSized && (d.File == "<end>" || IsGeometryLine(d.File)) &&
+      (d.Written == "<end>" || IsGeometryLine(d.Written)))
     return "outer-size form: written by a desktop with other window frame metrics";
   return "";
 }
@@ -217,7 +230,8 @@ bool DropDesignSizes(std::vector<String>& lines) {
 }
 
 // A run of differing lines: the file's and the ones written in their place.
-String HunkReason(const String& fileText, std::vector<String> fileLines, std::vector<String> written) {
+String HunkReason(const String& fileText, std::vector<String> fileLines,
+                  std::vector<String> written) {
   String reason;
   // Platform versions before DesignSize placed anchored controls against
   // the parent's size as read; this one writes it for their parents.
@@ -377,7 +391,8 @@ TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchangedApartFromTheRootClass) {
     auto knownReason = KnownDifferences().find(f.Name);
     if (same && fileErrors.empty()) {
       ++identical;
-      EXPECT_EQ(knownReason, KnownDifferences().end()) << "listed as different but written unchanged";
+      EXPECT_EQ(knownReason, KnownDifferences().end())
+          << "listed as different but written unchanged";
       continue;
     }
     if (knownReason != KnownDifferences().end()) {
@@ -388,7 +403,8 @@ TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchangedApartFromTheRootClass) {
       ++reasons[reason];
       continue;
     }
-    EXPECT_TRUE(fileErrors.empty()) << fileErrors.size() << " reader errors, first: " << fileErrors.front();
+    EXPECT_TRUE(fileErrors.empty())
+        << fileErrors.size() << " reader errors, first: " << fileErrors.front();
     // Every run of differing lines must have a reason outside the control classes.
     std::set<String> fileReasons;
     std::vector<THunk> hunks = Hunks(FoldedLines(f.Binary ? Normalised(expected) : expected),
@@ -398,18 +414,22 @@ TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchangedApartFromTheRootClass) {
       if (reason.empty()) {
         auto join = [](const std::vector<String>& lines) {
           String all;
-          for (std::size_t k = 0; k < lines.size() && k < 6; ++k) all += (k ? " | " : "") + lines[k];
+          for (std::size_t k = 0; k < lines.size() && k < 6; ++k)
+            all += (k ? " | " : "") + lines[k];
           return all;
         };
-        ADD_FAILURE() << "written differently: file [" << join(h.File) << "], written [" << join(h.Written) << "]";
+        ADD_FAILURE() << "written differently: file [" << join(h.File) << "], written ["
+                      << join(h.Written) << "]";
         break;
       }
       fileReasons.insert(reason);
     }
     for (const String& r : fileReasons) ++reasons[r];
   }
-  std::printf("resave: %d of %zu files of our classes written unchanged\n", static_cast<int>(identical), ours.size());
-  for (const auto& [reason, count] : reasons) std::printf("  %d differ by: %s\n", static_cast<int>(count), reason.c_str());
+  std::printf("resave: %d of %zu files of our classes written unchanged\n",
+              static_cast<int>(identical), ours.size());
+  for (const auto& [reason, count] : reasons)
+    std::printf("  %d differ by: %s\n", static_cast<int>(count), reason.c_str());
   RecordProperty("identical", static_cast<int>(identical));
   RecordProperty("ours", static_cast<int>(ours.size()));
 }

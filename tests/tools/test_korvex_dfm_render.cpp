@@ -1,7 +1,6 @@
 // korvex-dfm render: the picture shows the form's window with its frame and
 // caption, and each control where the form file puts it, in its colour.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,7 +53,9 @@ TEST_F(KorvexDfmRender, PictureShowsFrameCaptionAndControlsInTheirColours) {
   ASSERT_EQ(RunTool("render " + String(KORVEX_FIXTURES_DIR) + "/render_colours.dfm", output), 2)
       << "render needs -o: " << output;
   output.clear();
-  ASSERT_EQ(RunTool("render " + String(KORVEX_FIXTURES_DIR) + "/render_colours.dfm -o " + png, output), 0) << output;
+  ASSERT_EQ(
+      RunTool("render " + String(KORVEX_FIXTURES_DIR) + "/render_colours.dfm -o " + png, output), 0)
+      << output;
   TBitmap picture;
   picture.LoadFromFile(png);
   // The window is larger than its client area by the frame on each side and

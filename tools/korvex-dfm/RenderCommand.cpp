@@ -34,7 +34,9 @@ void MeasureAutoSizedText(TComponent* root) {
 class TRenderCommand : public TCommand {
  public:
   const char* Name() const override { return "render"; }
-  const char* Summary() const override { return "write a picture of a form as it looks at run time"; }
+  const char* Summary() const override {
+    return "write a picture of a form as it looks at run time";
+  }
   void PrintUsage(std::FILE* out) const override {
     std::fprintf(out,
                  "Usage: korvex-dfm render FORM.dfm -o FORM.png\n\n"

@@ -260,7 +260,8 @@ class TCustomDBGrid : public TCustomControl {
   // The text the grid shows in a cell of a record row.
   String CellText(Integer column, Integer row);
   // Draws the cell of the active record in the default way (for handlers).
-  void DefaultDrawColumnCell(const TRect& rect, Integer dataCol, TColumn* column, TGridDrawState state);
+  void DefaultDrawColumnCell(const TRect& rect, Integer dataCol, TColumn* column,
+                             TGridDrawState state);
 
   TDBGridClickEvent OnCellClick;
   TNotifyEvent OnColEnter;
@@ -299,7 +300,8 @@ class TCustomDBGrid : public TCustomControl {
   void Resize() override;
   void DoExit() override;
   void FontChanged() override;
-  virtual void DrawColumnCell(const TRect& rect, Integer dataCol, TColumn* column, TGridDrawState state);
+  virtual void DrawColumnCell(const TRect& rect, Integer dataCol, TColumn* column,
+                              TGridDrawState state);
 
  private:
   friend class TDBGridColumns;

@@ -29,23 +29,27 @@ static QStringList ToQtFilters(const String& filter) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
     QString name = parts[i];
-    if (!name.contains('(')) name += " (" + patterns + ")";
-    else name = name.left(name.indexOf('(')).trimmed() + " (" + patterns + ")";
+    if (!name.contains('('))
+      name += " (" + patterns + ")";
+    else
+      name = name.left(name.indexOf('(')).trimmed() + " (" + patterns + ")";
     out << name;
   }
   return out;
 }
 
-bool RunFileDialog(bool save, const String& title, const String& filter, Integer& filterIndex, const String& initialDir,
-                   bool multi, std::vector<String>& files) {
+bool RunFileDialog(bool save, const String& title, const String& filter, Integer& filterIndex,
+                   const String& initialDir, bool multi, std::vector<String>& files) {
   EnsureApplication();
   QFileDialog d(nullptr, QString::fromStdString(title), QString::fromStdString(initialDir));
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  d.setFileMode(save ? QFileDialog::AnyFile : (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+  d.setFileMode(save ? QFileDialog::AnyFile
+                     : (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
   QStringList filters = ToQtFilters(filter);
   if (!filters.isEmpty()) {
     d.setNameFilters(filters);
-    if (filterIndex >= 1 && filterIndex <= filters.size()) d.selectNameFilter(filters[filterIndex - 1]);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+      d.selectNameFilter(filters[filterIndex - 1]);
   }
   if (d.exec() != QDialog::Accepted) return false;
   files.clear();
@@ -68,8 +72,10 @@ bool RunFontDialog(TFont* font) {
   QFont f = QFontDialog::getFont(&ok, ToQFont(font));
   if (!ok) return false;
   font->SetName(f.family().toStdString());
-  if (f.pixelSize() > 0) font->SetHeight(-f.pixelSize());
-  else font->SetSize(static_cast<Integer>(f.pointSize()));
+  if (f.pixelSize() > 0)
+    font->SetHeight(-f.pixelSize());
+  else
+    font->SetSize(static_cast<Integer>(f.pointSize()));
   TFontStyles s;
   if (f.bold()) s.Include(fsBold);
   if (f.italic()) s.Include(fsItalic);
@@ -82,8 +88,9 @@ bool RunFontDialog(TFont* font) {
 bool RunInputDialog(const String& caption, const String& prompt, String& value) {
   EnsureApplication();
   bool ok = false;
-  QString r = QInputDialog::getText(nullptr, QString::fromStdString(caption), QString::fromStdString(prompt),
-                                    QLineEdit::Normal, QString::fromStdString(value), &ok);
+  QString r = QInputDialog::getText(nullptr, QString::fromStdString(caption),
+                                    QString::fromStdString(prompt), QLineEdit::Normal,
+                                    QString::fromStdString(value), &ok);
   if (ok) value = r.toStdString();
   return ok;
 }
@@ -110,7 +117,8 @@ void ShowFindDialog(TFindDialog* dialog, bool replace) {
   grid->addWidget(what, 0, 1);
   QLineEdit* with = nullptr;
   if (replace) {
-    with = new QLineEdit(QString::fromStdString(static_cast<TReplaceDialog*>(dialog)->ReplaceText()));
+    with =
+        new QLineEdit(QString::fromStdString(static_cast<TReplaceDialog*>(dialog)->ReplaceText()));
     grid->addWidget(new QLabel("Replace with:"), 1, 0);
     grid->addWidget(with, 1, 1);
   }
@@ -122,7 +130,10 @@ void ShowFindDialog(TFindDialog* dialog, bool replace) {
   auto apply = [dialog, what, with, matchCase] {
     dialog->SetFindText(what->text().toStdString());
     TFindOptions o = dialog->Options();
-    if (matchCase->isChecked()) o.Include(frMatchCase); else o.Exclude(frMatchCase);
+    if (matchCase->isChecked())
+      o.Include(frMatchCase);
+    else
+      o.Exclude(frMatchCase);
     o.Exclude(frReplace).Exclude(frReplaceAll);
     dialog->SetOptions(o);
     if (with) static_cast<TReplaceDialog*>(dialog)->SetReplaceText(with->text().toStdString());
@@ -169,7 +180,8 @@ void CloseFindDialog(TFindDialog* dialog) {
   FindWindows().erase(it);
 }
 
-// ---- Printer dialogs -------------------------------------------------------------------------------
+// ---- Printer dialogs
+// -------------------------------------------------------------------------------
 #if KORVEX_PRINT_SUPPORT
 namespace {
 // The printer the print dialogs share within the session.
@@ -179,14 +191,17 @@ QPrinter& SessionPrinter() {
 }
 }  // namespace
 
-bool HasPrintSupport() { return true; }
+bool HasPrintSupport() {
+  return true;
+}
 
 bool RunPrintDialog(TPrintSettings& s) {
   EnsureApplication();
   QPrinter& printer = SessionPrinter();
   printer.setCopyCount(s.Copies);
   printer.setCollateCopies(s.Collate);
-  printer.setFromTo(s.PrintRange == prPageNums ? s.FromPage : 0, s.PrintRange == prPageNums ? s.ToPage : 0);
+  printer.setFromTo(s.PrintRange == prPageNums ? s.FromPage : 0,
+                    s.PrintRange == prPageNums ? s.ToPage : 0);
   QPrintDialog d(&printer);
   QAbstractPrintDialog::PrintDialogOptions o = QAbstractPrintDialog::PrintShowPageSize;
   if (s.Options.Contains(poPageNums)) o |= QAbstractPrintDialog::PrintPageRange;
@@ -195,7 +210,7 @@ bool RunPrintDialog(TPrintSettings& s) {
   o |= QAbstractPrintDialog::PrintCollateCopies;
   d.setOptions(o);
   if (s.MinPage > 0 || s.MaxPage > 0) d.setMinMax(s.MinPage, s.MaxPage);
-  d.setPrintRange(s.PrintRange == prSelection ? QAbstractPrintDialog::Selection
+  d.setPrintRange(s.PrintRange == prSelection  ? QAbstractPrintDialog::Selection
                   : s.PrintRange == prPageNums ? QAbstractPrintDialog::PageRange
                                                : QAbstractPrintDialog::AllPages);
   if (d.exec() != QDialog::Accepted) return false;
@@ -203,13 +218,17 @@ bool RunPrintDialog(TPrintSettings& s) {
   s.Collate = printer.collateCopies();
   s.PrintToFile = !printer.outputFileName().isEmpty();
   switch (d.printRange()) {
-    case QAbstractPrintDialog::Selection: s.PrintRange = prSelection; break;
+    case QAbstractPrintDialog::Selection:
+      s.PrintRange = prSelection;
+      break;
     case QAbstractPrintDialog::PageRange:
       s.PrintRange = prPageNums;
       s.FromPage = d.fromPage();
       s.ToPage = d.toPage();
       break;
-    default: s.PrintRange = prAllPages; break;
+    default:
+      s.PrintRange = prAllPages;
+      break;
   }
   return true;
 }
@@ -220,9 +239,15 @@ bool RunPrinterSetupDialog() {
   return d.exec() == QDialog::Accepted;
 }
 #else
-bool HasPrintSupport() { return false; }
-bool RunPrintDialog(TPrintSettings&) { return false; }
-bool RunPrinterSetupDialog() { return false; }
+bool HasPrintSupport() {
+  return false;
+}
+bool RunPrintDialog(TPrintSettings&) {
+  return false;
+}
+bool RunPrinterSetupDialog() {
+  return false;
+}
 #endif
 
 }  // namespace ws

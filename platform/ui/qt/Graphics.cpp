@@ -56,11 +56,21 @@ QPen MakePen(const TPen* pen) {
   p.setCapStyle(Qt::FlatCap);
   p.setJoinStyle(Qt::MiterJoin);
   switch (pen->GetStyle()) {
-    case psDash: p.setStyle(Qt::DashLine); break;
-    case psDot: p.setStyle(Qt::DotLine); break;
-    case psDashDot: p.setStyle(Qt::DashDotLine); break;
-    case psDashDotDot: p.setStyle(Qt::DashDotDotLine); break;
-    default: p.setStyle(Qt::SolidLine); break;
+    case psDash:
+      p.setStyle(Qt::DashLine);
+      break;
+    case psDot:
+      p.setStyle(Qt::DotLine);
+      break;
+    case psDashDot:
+      p.setStyle(Qt::DashDotLine);
+      break;
+    case psDashDotDot:
+      p.setStyle(Qt::DashDotDotLine);
+      break;
+    default:
+      p.setStyle(Qt::SolidLine);
+      break;
   }
   if (pen->GetMode() == pmBlack) p.setColor(Qt::black);
   if (pen->GetMode() == pmWhite) p.setColor(Qt::white);
@@ -69,41 +79,66 @@ QPen MakePen(const TPen* pen) {
 
 QBrush MakeBrush(const TBrush* b) {
   switch (b->GetStyle()) {
-    case bsClear: return QBrush(Qt::NoBrush);
-    case bsHorizontal: return QBrush(ToQColor(b->GetColor()), Qt::HorPattern);
-    case bsVertical: return QBrush(ToQColor(b->GetColor()), Qt::VerPattern);
-    case bsFDiagonal: return QBrush(ToQColor(b->GetColor()), Qt::FDiagPattern);
-    case bsBDiagonal: return QBrush(ToQColor(b->GetColor()), Qt::BDiagPattern);
-    case bsCross: return QBrush(ToQColor(b->GetColor()), Qt::CrossPattern);
-    case bsDiagCross: return QBrush(ToQColor(b->GetColor()), Qt::DiagCrossPattern);
-    default: break;
+    case bsClear:
+      return QBrush(Qt::NoBrush);
+    case bsHorizontal:
+      return QBrush(ToQColor(b->GetColor()), Qt::HorPattern);
+    case bsVertical:
+      return QBrush(ToQColor(b->GetColor()), Qt::VerPattern);
+    case bsFDiagonal:
+      return QBrush(ToQColor(b->GetColor()), Qt::FDiagPattern);
+    case bsBDiagonal:
+      return QBrush(ToQColor(b->GetColor()), Qt::BDiagPattern);
+    case bsCross:
+      return QBrush(ToQColor(b->GetColor()), Qt::CrossPattern);
+    case bsDiagCross:
+      return QBrush(ToQColor(b->GetColor()), Qt::DiagCrossPattern);
+    default:
+      break;
   }
-  if (b->GetBitmap() && b->GetBitmap()->ImageData()) return QBrush(b->GetBitmap()->ImageData()->Image);
+  if (b->GetBitmap() && b->GetBitmap()->ImageData())
+    return QBrush(b->GetBitmap()->ImageData()->Image);
   return QBrush(ToQColor(b->GetColor()));
 }
 
 QPainter::CompositionMode PenComposition(TPenMode m) {
   switch (m) {
-    case pmNot: return QPainter::RasterOp_NotDestination;
-    case pmNotCopy: return QPainter::RasterOp_NotSource;
-    case pmXor: return QPainter::RasterOp_SourceXorDestination;
-    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
-    case pmMask: return QPainter::RasterOp_SourceAndDestination;
-    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
-    case pmNotMask: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case pmNotMerge: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
-    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
-    case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
-    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case pmNot:
+      return QPainter::RasterOp_NotDestination;
+    case pmNotCopy:
+      return QPainter::RasterOp_NotSource;
+    case pmXor:
+      return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor:
+      return QPainter::RasterOp_NotSourceXorDestination;
+    case pmMask:
+      return QPainter::RasterOp_SourceAndDestination;
+    case pmMerge:
+      return QPainter::RasterOp_SourceOrDestination;
+    case pmNotMask:
+      return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmNotMerge:
+      return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmMaskPenNot:
+      return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMaskNotPen:
+      return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMergePenNot:
+      return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMergeNotPen:
+      return QPainter::RasterOp_NotSourceOrDestination;
+    default:
+      return QPainter::CompositionMode_SourceOver;
   }
 }
 
-bool Inverting(TPenMode m) { return m == pmNotXor || m == pmXor || m == pmNot; }
+bool Inverting(TPenMode m) {
+  return m == pmNotXor || m == pmXor || m == pmNot;
+}
 
 // Either paints the path or, on a window's overlay, records it.
-void Emit(TCanvas* c, HDC dc, const QPainterPath& path, bool usePen, bool useBrush, bool forceInvert = false) {
+void Emit(TCanvas* c, HDC dc, const QPainterPath& path, bool usePen, bool useBrush,
+          bool forceInvert = false) {
   QPen pen = usePen ? MakePen(c->Pen()) : QPen(Qt::NoPen);
   QBrush brush = useBrush ? MakeBrush(c->Brush()) : QBrush(Qt::NoBrush);
   bool invert = forceInvert || Inverting(c->Pen()->GetMode());
@@ -117,7 +152,9 @@ void Emit(TCanvas* c, HDC dc, const QPainterPath& path, bool usePen, bool useBru
       clip.addRegion(dc->Clip.translated(dc->Origin));
       if (useBrush && !usePen) s.Path = s.Path.intersected(clip);
     }
-    s.Pen = invert && usePen ? QPen(Qt::black, pen.widthF(), pen.style(), Qt::FlatCap, Qt::MiterJoin) : pen;
+    s.Pen = invert && usePen
+                ? QPen(Qt::black, pen.widthF(), pen.style(), Qt::FlatCap, Qt::MiterJoin)
+                : pen;
     if (invert && pen.style() == Qt::NoPen) s.Pen = pen;
     s.Brush = brush;
     s.Inverted = invert;
@@ -127,7 +164,8 @@ void Emit(TCanvas* c, HDC dc, const QPainterPath& path, bool usePen, bool useBru
   QPainter* p = dc->P();
   if (!p) return;
   p->setRenderHint(QPainter::Antialiasing, false);
-  p->setCompositionMode(usePen ? PenComposition(c->Pen()->GetMode()) : QPainter::CompositionMode_SourceOver);
+  p->setCompositionMode(usePen ? PenComposition(c->Pen()->GetMode())
+                               : QPainter::CompositionMode_SourceOver);
   if (forceInvert) p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   p->setPen(pen);
   p->setBrush(brush);
@@ -144,7 +182,8 @@ QRectF OutlineRect(Integer l, Integer t, Integer r, Integer b, Integer penWidth)
 
 }  // namespace
 
-// ---- TCanvas ------------------------------------------------------------------------------------------
+// ---- TCanvas
+// ------------------------------------------------------------------------------------------
 TCanvas::TCanvas() {
   FFont = std::make_unique<TFont>();
   FPen = std::make_unique<TPen>();
@@ -158,27 +197,36 @@ HDC TCanvas::Handle() {
   return FHandle;
 }
 
-void TCanvas::SetHandle(HDC dc) { FHandle = dc; }
+void TCanvas::SetHandle(HDC dc) {
+  FHandle = dc;
+}
 
 void TCanvas::RequiredState() {
   if (!FHandle) CreateHandle();
   if (!FHandle) throw EInvalidOperation("Canvas does not allow drawing");
 }
 
-void TCanvas::Changing() { OnChanging(this); }
-void TCanvas::Changed() { OnChange(this); }
+void TCanvas::Changing() {
+  OnChanging(this);
+}
+void TCanvas::Changed() {
+  OnChange(this);
+}
 
 TRect TCanvas::ClipRect() {
   RequiredState();
   return GetClipBox(FHandle);
 }
 
-void TCanvas::MoveTo(Integer x, Integer y) { FPenPos = {x, y}; }
+void TCanvas::MoveTo(Integer x, Integer y) {
+  FPenPos = {x, y};
+}
 
 void TCanvas::LineTo(Integer x, Integer y) {
   RequiredState();
   Changing();
-  if (!FHandle->OverlayWindow && FPen->GetMode() == pmCopy && FPen->GetWidth() <= 1 && FPen->GetStyle() == psSolid) {
+  if (!FHandle->OverlayWindow && FPen->GetMode() == pmCopy && FPen->GetWidth() <= 1 &&
+      FPen->GetStyle() == psSolid) {
     // The common case drawn directly: a one-pixel line without its end point.
     if (QPainter* p = FHandle->P()) {
       p->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -268,7 +316,8 @@ qreal AngleOf(QRectF r, Integer x, Integer y) {
 }
 }  // namespace
 
-void TCanvas::Arc(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4) {
+void TCanvas::Arc(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3,
+                  Integer x4, Integer y4) {
   RequiredState();
   Changing();
   QRectF r = OutlineRect(x1, y1, x2, y2, FPen->GetWidth());
@@ -282,7 +331,8 @@ void TCanvas::Arc(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, In
   Changed();
 }
 
-void TCanvas::Pie(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4) {
+void TCanvas::Pie(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3,
+                  Integer x4, Integer y4) {
   RequiredState();
   Changing();
   QRectF r = OutlineRect(x1, y1, x2, y2, FPen->GetWidth());
@@ -321,7 +371,8 @@ void TCanvas::FrameRect(const TRect& r) {
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
   path.addRect(QRectF(r.Left, r.Top, r.Width(), r.Height()));
-  path.addRect(QRectF(r.Left + 1, r.Top + 1, std::max(0, r.Width() - 2), std::max(0, r.Height() - 2)));
+  path.addRect(
+      QRectF(r.Left + 1, r.Top + 1, std::max(0, r.Width() - 2), std::max(0, r.Height() - 2)));
   Emit(this, FHandle, path, false, true);
   Changed();
 }
@@ -376,7 +427,8 @@ QString StripPrefix(const QString& s, int& underline) {
 }
 }  // namespace
 
-void DrawTextUnmirrored(TDeviceContext* dc, QPainter* p, const QRectF& box, const std::function<void()>& fn) {
+void DrawTextUnmirrored(TDeviceContext* dc, QPainter* p, const QRectF& box,
+                        const std::function<void()>& fn) {
   if (!dc->Mirrored) {
     fn();
     return;
@@ -422,7 +474,8 @@ void TCanvas::TextRect(const TRect& r, Integer x, Integer y, const String& text)
   if (QPainter* p = FHandle->P()) {
     p->save();
     p->setClipRect(QRect(r.Left, r.Top, r.Width(), r.Height()), Qt::IntersectClip);
-    if (FBrush->GetStyle() != bsClear) p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(FBrush->GetColor()));
+    if (FBrush->GetStyle() != bsClear)
+      p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(FBrush->GetColor()));
     QFont f = ToQFont(FFont.get());
     p->setFont(f);
     p->setPen(ToQColor(FFont->GetColor()));
@@ -443,9 +496,11 @@ Integer TCanvas::DrawText(const String& text, TRect& r, Cardinal flags) {
   int underline = -1;
   if (!(flags & DT_NOPREFIX)) s = StripPrefix(s, underline);
   int qflags = 0;
-  qflags |= (flags & DT_CENTER) ? Qt::AlignHCenter : ((flags & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+  qflags |= (flags & DT_CENTER) ? Qt::AlignHCenter
+                                : ((flags & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
   if (flags & DT_SINGLELINE) {
-    qflags |= (flags & DT_VCENTER) ? Qt::AlignVCenter : ((flags & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
+    qflags |= (flags & DT_VCENTER) ? Qt::AlignVCenter
+                                   : ((flags & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
     qflags |= Qt::TextSingleLine;
   } else {
     qflags |= Qt::AlignTop;
@@ -463,8 +518,9 @@ Integer TCanvas::DrawText(const String& text, TRect& r, Cardinal flags) {
     return r.Height();
   }
   if (flags & DT_CALCRECT) {
-    QRect b = fm.boundingRect(QRect(r.Left, r.Top, (flags & DT_WORDBREAK) ? std::max(1, r.Width()) : 100000, 100000),
-                              qflags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), s);
+    QRect b = fm.boundingRect(
+        QRect(r.Left, r.Top, (flags & DT_WORDBREAK) ? std::max(1, r.Width()) : 100000, 100000),
+        qflags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), s);
     if (s.isEmpty()) b.setHeight(fm.height());
     r.Right = r.Left + b.width();
     r.Bottom = r.Top + b.height();
@@ -529,21 +585,32 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
   QImage img;
   if (sdc->Image) {
     sdc->Suspend();
-    img = sdc->Image->copy(QRect(src.Left + sdc->Origin.x(), src.Top + sdc->Origin.y(), src.Width(), src.Height()));
+    img = sdc->Image->copy(
+        QRect(src.Left + sdc->Origin.x(), src.Top + sdc->Origin.y(), src.Width(), src.Height()));
   } else if (sdc->PaintWidget) {
-    img = sdc->PaintWidget->grab(QRect(src.Left + sdc->Origin.x(), src.Top + sdc->Origin.y(), src.Width(), src.Height())).toImage();
+    img = sdc->PaintWidget
+              ->grab(QRect(src.Left + sdc->Origin.x(), src.Top + sdc->Origin.y(), src.Width(),
+                           src.Height()))
+              .toImage();
   } else if (sdc->OverlayWindow && sdc->OverlayWindow->Widget) {
     TRect ins = ws::Insets(sdc->OverlayWindow);
-    img = sdc->OverlayWindow->Widget->grab(QRect(src.Left + ins.Left, src.Top + ins.Top, src.Width(), src.Height())).toImage();
+    img = sdc->OverlayWindow->Widget
+              ->grab(QRect(src.Left + ins.Left, src.Top + ins.Top, src.Width(), src.Height()))
+              .toImage();
   }
   if (img.isNull()) return;
   Changing();
   if (QPainter* p = FHandle->P()) {
-    if (FCopyMode == cmSrcInvert) p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    else if (FCopyMode == cmSrcAnd) p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    else if (FCopyMode == cmSrcPaint) p->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-    else if (FCopyMode == cmNotSrcCopy) p->setCompositionMode(QPainter::RasterOp_NotSource);
-    else p->setCompositionMode(QPainter::CompositionMode_Source);
+    if (FCopyMode == cmSrcInvert)
+      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    else if (FCopyMode == cmSrcAnd)
+      p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    else if (FCopyMode == cmSrcPaint)
+      p->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    else if (FCopyMode == cmNotSrcCopy)
+      p->setCompositionMode(QPainter::RasterOp_NotSource);
+    else
+      p->setCompositionMode(QPainter::CompositionMode_Source);
     p->drawImage(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), img);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
@@ -574,7 +641,8 @@ void TCanvas::SetPixel(Integer x, Integer y, TColor color) {
   Changed();
 }
 
-// ---- Edges ---------------------------------------------------------------------------------------------------
+// ---- Edges
+// ---------------------------------------------------------------------------------------------------
 void Frame3D(TCanvas* canvas, TRect& r, TColor topColor, TColor bottomColor, Integer width) {
   for (Integer i = 0; i < width; ++i) {
     canvas->Pen()->SetColor(topColor);
@@ -625,21 +693,30 @@ void DrawEdge(TCanvas* canvas, TRect& r, Cardinal edge, Cardinal flags) {
   if (flags & BF_FLAT) {
     if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) line(clBtnShadow, clBtnShadow);
   } else {
-    if (edge & BDR_RAISEDOUTER) line(cl3DLight, cl3DDkShadow);
-    else if (edge & BDR_SUNKENOUTER) line(clBtnShadow, clBtnHighlight);
-    if (edge & BDR_RAISEDINNER) line(clBtnHighlight, clBtnShadow);
-    else if (edge & BDR_SUNKENINNER) line(cl3DDkShadow, cl3DLight);
+    if (edge & BDR_RAISEDOUTER)
+      line(cl3DLight, cl3DDkShadow);
+    else if (edge & BDR_SUNKENOUTER)
+      line(clBtnShadow, clBtnHighlight);
+    if (edge & BDR_RAISEDINNER)
+      line(clBtnHighlight, clBtnShadow);
+    else if (edge & BDR_SUNKENINNER)
+      line(cl3DDkShadow, cl3DLight);
   }
   canvas->Pen()->Assign(&saved);
   if (flags & BF_ADJUST) r = work;
 }
 
-// ---- TBitmap --------------------------------------------------------------------------------------------------
+// ---- TBitmap
+// --------------------------------------------------------------------------------------------------
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(Integer width, Integer height) { SetSize(width, height); }
+TBitmap::TBitmap(Integer width, Integer height) {
+  SetSize(width, height);
+}
 
-TBitmap::~TBitmap() { FCanvas.reset(); }
+TBitmap::~TBitmap() {
+  FCanvas.reset();
+}
 
 void TBitmap::Dormant() {
   if (FCanvas) FCanvas->Suspend();
@@ -678,11 +755,21 @@ void TBitmap::Assign(TPersistent* source) {
   TGraphic::Assign(source);
 }
 
-bool TBitmap::Empty() const { return !FImage || FImage->Image.isNull(); }
-Integer TBitmap::Width() const { return FImage ? FImage->Image.width() : 0; }
-Integer TBitmap::Height() const { return FImage ? FImage->Image.height() : 0; }
-void TBitmap::SetWidth(Integer v) { SetSize(v, Height()); }
-void TBitmap::SetHeight(Integer v) { SetSize(Width(), v); }
+bool TBitmap::Empty() const {
+  return !FImage || FImage->Image.isNull();
+}
+Integer TBitmap::Width() const {
+  return FImage ? FImage->Image.width() : 0;
+}
+Integer TBitmap::Height() const {
+  return FImage ? FImage->Image.height() : 0;
+}
+void TBitmap::SetWidth(Integer v) {
+  SetSize(v, Height());
+}
+void TBitmap::SetHeight(Integer v) {
+  SetSize(Width(), v);
+}
 
 // New pixels are white; existing ones are kept.
 void TBitmap::SetSize(Integer w, Integer h) {
@@ -759,7 +846,8 @@ void TBitmap::LoadFromStream(TStream& stream) {
   if (FCanvas) FCanvas->Free();
   if (!FImage) FImage = std::make_unique<TImageData>();
   FImage->Image = img.convertToFormat(QImage::Format_ARGB32);
-  FData.assign(reinterpret_cast<const Byte*>(bytes.constData()), reinterpret_cast<const Byte*>(bytes.constData()) + n);
+  FData.assign(reinterpret_cast<const Byte*>(bytes.constData()),
+               reinterpret_cast<const Byte*>(bytes.constData()) + n);
   TGraphic::Changed();
 }
 
@@ -825,7 +913,8 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& rect) {
     TOverlayShape s;
     s.Path.addRect(QRectF(rect.Left, rect.Top, rect.Width(), rect.Height()).translated(dc->Origin));
     s.Brush = QBrush(img.scaled(rect.Width(), rect.Height()));
-    s.Brush.setTransform(QTransform::fromTranslate(rect.Left + dc->Origin.x(), rect.Top + dc->Origin.y()));
+    s.Brush.setTransform(
+        QTransform::fromTranslate(rect.Left + dc->Origin.x(), rect.Top + dc->Origin.y()));
     s.Pen = QPen(Qt::NoPen);
     if (dc->OverlayWindow->Overlay) dc->OverlayWindow->Overlay->Toggle(s);
     return;
@@ -896,7 +985,8 @@ std::unique_ptr<TBitmap> TBitmap::CopyPart(const TRect& r) const {
   if (Empty()) return b;
   const_cast<TBitmap*>(this)->Dormant();
   b->FImage = std::make_unique<TImageData>();
-  b->FImage->Image = FImage->Image.copy(QRect(r.Left, r.Top, r.Width(), r.Height())).convertToFormat(QImage::Format_ARGB32);
+  b->FImage->Image = FImage->Image.copy(QRect(r.Left, r.Top, r.Width(), r.Height()))
+                         .convertToFormat(QImage::Format_ARGB32);
   return b;
 }
 
@@ -924,7 +1014,8 @@ void TBitmap::DrawDisabled(TCanvas* canvas, Integer x, Integer y) const {
   p->drawImage(x, y, tinted(ToQColor(clBtnShadow)));
 }
 
-// ---- TIcon --------------------------------------------------------------------------------------------------------
+// ---- TIcon
+// --------------------------------------------------------------------------------------------------------
 TIcon::TIcon() = default;
 TIcon::~TIcon() = default;
 
@@ -953,9 +1044,15 @@ void TIcon::Assign(TPersistent* source) {
   TGraphic::Assign(source);
 }
 
-bool TIcon::Empty() const { return !FImage || FImage->Image.isNull(); }
-Integer TIcon::Width() const { return FImage ? FImage->Image.width() : 0; }
-Integer TIcon::Height() const { return FImage ? FImage->Image.height() : 0; }
+bool TIcon::Empty() const {
+  return !FImage || FImage->Image.isNull();
+}
+Integer TIcon::Width() const {
+  return FImage ? FImage->Image.width() : 0;
+}
+Integer TIcon::Height() const {
+  return FImage ? FImage->Image.height() : 0;
+}
 
 void TIcon::LoadFromStream(TStream& stream) {
   Int64 n = stream.Size() - stream.Position();
@@ -989,7 +1086,10 @@ void TIcon::SaveToStream(TStream& stream) {
 void TIcon::Draw(TCanvas* canvas, const TRect& rect) {
   if (Empty()) return;
   HDC dc = canvas->Handle();
-  if (QPainter* p = dc->P()) p->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), FImage->Image);
+  if (QPainter* p = dc->P())
+    p->drawImage(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), FImage->Image);
 }
 
-const TImageData* TIcon::ImageData() const { return Empty() ? nullptr : FImage.get(); }
+const TImageData* TIcon::ImageData() const {
+  return Empty() ? nullptr : FImage.get();
+}

@@ -1,17 +1,17 @@
 // Main menu bars and popup menus as Qt menus built from TMenuItem trees.
+#include "platform/ui/Menus.h"
+
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidgetAction>
 
 #include "platform/ui/ImgList.h"
-#include "platform/ui/Menus.h"
 #include "platform/ui/qt/QtInternal.h"
-
-#include <QApplication>
-#include <QMouseEvent>
 
 namespace {
 
@@ -94,7 +94,8 @@ void Fill(QMenu* qm, TMenu* menu, TMenuItem* parent, std::function<void(TMenuIte
       wa->setDefaultWidget(new KxOwnerDrawnItem(menu, item, wa));
       wa->setEnabled(item->Enabled());
       qm->addAction(wa);
-      if (!item->IsLine()) QObject::connect(wa, &QAction::triggered, [item, onClick] { onClick(item); });
+      if (!item->IsLine())
+        QObject::connect(wa, &QAction::triggered, [item, onClick] { onClick(item); });
       continue;
     }
     if (item->IsLine()) {
@@ -198,7 +199,9 @@ void SetMenuBar(TWindow* w, TMainMenu* menu) {
   if (w->Widget) w->Widget->update();
 }
 
-void MenuBarChanged(TWindow* w) { RebuildMenuBar(w); }
+void MenuBarChanged(TWindow* w) {
+  RebuildMenuBar(w);
+}
 
 TMenuItem* TrackPopupMenu(TPopupMenu* menu, Integer x, Integer y) {
   EnsureApplication();
@@ -212,7 +215,8 @@ TMenuItem* TrackPopupMenu(TPopupMenu* menu, Integer x, Integer y) {
   return chosen;
 }
 
-std::vector<TRect> RenderMenu(TMenu* menu, TMenuItem* parent, Integer selectedIndex, TBitmap* bitmap) {
+std::vector<TRect> RenderMenu(TMenu* menu, TMenuItem* parent, Integer selectedIndex,
+                              TBitmap* bitmap) {
   EnsureApplication();
   QMenu qm;
   Fill(&qm, menu, parent, [](TMenuItem*) {});

@@ -4,8 +4,8 @@
 
 #include <QEvent>
 #include <QImage>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
@@ -50,11 +50,11 @@ namespace ws {
 struct TWindow {
   HWND Handle = 0;
   TWinControl* Control = nullptr;  // nullptr for message-only windows
-  TWndMethod Method;                // message-only windows
+  TWndMethod Method;               // message-only windows
   QPointer<QWidget> Widget;
   Cardinal Style = 0;
   Cardinal ExStyle = 0;
-  HWND Parent = 0;                  // the window parent (may differ from the control parent)
+  HWND Parent = 0;  // the window parent (may differ from the control parent)
   QPointer<KxOverlay> Overlay;
   QPointer<QMenuBar> MenuBar;
   QPointer<QScrollBar> HScroll;
@@ -194,7 +194,8 @@ void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e);
 
 // Draws text at box through fn; in a mirrored device context the glyphs
 // are flipped within box first (see TDeviceContext::Mirrored).
-void DrawTextUnmirrored(TDeviceContext* dc, QPainter* p, const QRectF& box, const std::function<void()>& fn);
+void DrawTextUnmirrored(TDeviceContext* dc, QPainter* p, const QRectF& box,
+                        const std::function<void()>& fn);
 
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);

@@ -9,8 +9,8 @@
 
 // Qt's entry for mouse input of the window system (exported for tests).
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -31,9 +31,12 @@ QWidget* WidgetOf(TControl* c, QPoint& local, TPoint pos) {
 
 Qt::MouseButton QtButton(TMouseButton b) {
   switch (b) {
-    case mbRight: return Qt::RightButton;
-    case mbMiddle: return Qt::MiddleButton;
-    default: return Qt::LeftButton;
+    case mbRight:
+      return Qt::RightButton;
+    case mbMiddle:
+      return Qt::MiddleButton;
+    default:
+      return Qt::LeftButton;
   }
 }
 
@@ -75,7 +78,8 @@ void SendMouseToWindow(TControl* c, QEvent::Type type, TMouseButton b, TPoint po
   if (type == QEvent::MouseButtonPress) gButtons |= button;
   if (type == QEvent::MouseButtonRelease) gButtons &= ~Qt::MouseButtons(button);
   timestamp += type == QEvent::MouseButtonPress ? 10000 : 10;
-  qt_handleMouseEvent(window, window->mapFromGlobal(global), global, gButtons, button, type, Mods(s), timestamp);
+  qt_handleMouseEvent(window, window->mapFromGlobal(global), global, gButtons, button, type,
+                      Mods(s), timestamp);
 }
 
 int QtKey(Word vk) {
@@ -83,23 +87,40 @@ int QtKey(Word vk) {
   if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
   if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
   switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_SPACE: return Qt::Key_Space;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_UP: return Qt::Key_Up;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_END: return Qt::Key_End;
-    case VK_DELETE: return Qt::Key_Delete;
-    case VK_INSERT: return Qt::Key_Insert;
-    case VK_SHIFT: return Qt::Key_Shift;
-    case VK_CONTROL: return Qt::Key_Control;
-    case VK_MENU: return Qt::Key_Alt;
-    default: return Qt::Key_unknown;
+    case VK_BACK:
+      return Qt::Key_Backspace;
+    case VK_TAB:
+      return Qt::Key_Tab;
+    case VK_RETURN:
+      return Qt::Key_Return;
+    case VK_ESCAPE:
+      return Qt::Key_Escape;
+    case VK_SPACE:
+      return Qt::Key_Space;
+    case VK_LEFT:
+      return Qt::Key_Left;
+    case VK_RIGHT:
+      return Qt::Key_Right;
+    case VK_UP:
+      return Qt::Key_Up;
+    case VK_DOWN:
+      return Qt::Key_Down;
+    case VK_HOME:
+      return Qt::Key_Home;
+    case VK_END:
+      return Qt::Key_End;
+    case VK_DELETE:
+      return Qt::Key_Delete;
+    case VK_INSERT:
+      return Qt::Key_Insert;
+    case VK_SHIFT:
+      return Qt::Key_Shift;
+    case VK_CONTROL:
+      return Qt::Key_Control;
+    case VK_MENU:
+      return Qt::Key_Alt;
+    default:
+      return Qt::Key_unknown;
   }
 }
 
@@ -113,9 +134,15 @@ QWidget* KeyTarget(TWinControl* c) {
 
 namespace TestInput {
 
-void MouseDown(TControl* c, TMouseButton b, TPoint pos, TShiftState s) { SendMouse(c, QEvent::MouseButtonPress, b, pos, s); }
-void MouseUp(TControl* c, TMouseButton b, TPoint pos, TShiftState s) { SendMouse(c, QEvent::MouseButtonRelease, b, pos, s); }
-void MouseMove(TControl* c, TPoint pos, TShiftState s) { SendMouse(c, QEvent::MouseMove, mbLeft, pos, s); }
+void MouseDown(TControl* c, TMouseButton b, TPoint pos, TShiftState s) {
+  SendMouse(c, QEvent::MouseButtonPress, b, pos, s);
+}
+void MouseUp(TControl* c, TMouseButton b, TPoint pos, TShiftState s) {
+  SendMouse(c, QEvent::MouseButtonRelease, b, pos, s);
+}
+void MouseMove(TControl* c, TPoint pos, TShiftState s) {
+  SendMouse(c, QEvent::MouseMove, mbLeft, pos, s);
+}
 void DoubleClick(TControl* c, TMouseButton b, TPoint pos) {
   SendMouse(c, QEvent::MouseButtonPress, b, pos, {});
   SendMouse(c, QEvent::MouseButtonRelease, b, pos, {});
@@ -128,7 +155,9 @@ void WindowMouseDown(TControl* c, TMouseButton b, TPoint pos, TShiftState s) {
 void WindowMouseUp(TControl* c, TMouseButton b, TPoint pos, TShiftState s) {
   SendMouseToWindow(c, QEvent::MouseButtonRelease, b, pos, s);
 }
-void WindowMouseMove(TControl* c, TPoint pos, TShiftState s) { SendMouseToWindow(c, QEvent::MouseMove, mbLeft, pos, s); }
+void WindowMouseMove(TControl* c, TPoint pos, TShiftState s) {
+  SendMouseToWindow(c, QEvent::MouseMove, mbLeft, pos, s);
+}
 void Click(TControl* c, TPoint pos) {
   MouseDown(c, mbLeft, pos);
   MouseUp(c, mbLeft, pos);
@@ -157,11 +186,16 @@ void KeyPress(TWinControl* c, Word key, TShiftState s, char16_t ch) {
 void Type(TWinControl* c, const String& text) {
   for (char ch : text) {
     Word vk = 0;
-    if (ch >= 'a' && ch <= 'z') vk = static_cast<Word>(ch - 'a' + 'A');
-    else if (ch >= 'A' && ch <= 'Z') vk = static_cast<Word>(ch);
-    else if (ch >= '0' && ch <= '9') vk = static_cast<Word>(ch);
-    else if (ch == ' ') vk = VK_SPACE;
-    KeyPress(c, vk, (ch >= 'A' && ch <= 'Z') ? TShiftState{ssShift} : TShiftState{}, static_cast<char16_t>(ch));
+    if (ch >= 'a' && ch <= 'z')
+      vk = static_cast<Word>(ch - 'a' + 'A');
+    else if (ch >= 'A' && ch <= 'Z')
+      vk = static_cast<Word>(ch);
+    else if (ch >= '0' && ch <= '9')
+      vk = static_cast<Word>(ch);
+    else if (ch == ' ')
+      vk = VK_SPACE;
+    KeyPress(c, vk, (ch >= 'A' && ch <= 'Z') ? TShiftState{ssShift} : TShiftState{},
+             static_cast<char16_t>(ch));
   }
 }
 
@@ -171,6 +205,8 @@ void Flush() {
   QCoreApplication::processEvents();
 }
 
-bool RunUntil(const std::function<bool()>& done, Integer timeoutMs) { return ws::RunLoopUntil(done, timeoutMs); }
+bool RunUntil(const std::function<bool()>& done, Integer timeoutMs) {
+  return ws::RunLoopUntil(done, timeoutMs);
+}
 
 }  // namespace TestInput

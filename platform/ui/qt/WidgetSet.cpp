@@ -58,7 +58,7 @@ void GrabForCapture(HWND window) {
 
 bool gHasClip = false;
 TRect gClip;
-TPoint gCursorPos;       // the last known (clamped) cursor position
+TPoint gCursorPos;  // the last known (clamped) cursor position
 bool gCursorKnown = false;
 // Keys held down, by virtual key code.
 bool gKeyDown[256] = {};
@@ -89,7 +89,8 @@ class KxPostEvent : public QEvent {
     static int t = QEvent::registerEventType();
     return static_cast<QEvent::Type>(t);
   }
-  KxPostEvent(HWND h, Cardinal msg, WPARAM wp, LPARAM lp) : QEvent(TypeId()), Handle(h), Msg(msg), WParam(wp), LParam(lp) {}
+  KxPostEvent(HWND h, Cardinal msg, WPARAM wp, LPARAM lp)
+      : QEvent(TypeId()), Handle(h), Msg(msg), WParam(wp), LParam(lp) {}
   HWND Handle;
   Cardinal Msg;
   WPARAM WParam;
@@ -120,7 +121,9 @@ KxDispatcher* Dispatcher() {
 struct TimerKey {
   HWND Handle;
   Cardinal Id;
-  bool operator<(const TimerKey& o) const { return Handle != o.Handle ? Handle < o.Handle : Id < o.Id; }
+  bool operator<(const TimerKey& o) const {
+    return Handle != o.Handle ? Handle < o.Handle : Id < o.Id;
+  }
 };
 std::map<TimerKey, QTimer*>& Timers() {
   static auto* t = new std::map<TimerKey, QTimer*>;
@@ -142,27 +145,45 @@ void KillWindowTimers(HWND h) {
 
 Qt::CursorShape ToQtCursor(TCursor c) {
   switch (c) {
-    case crNone: return Qt::BlankCursor;
-    case crCross: return Qt::CrossCursor;
-    case crIBeam: return Qt::IBeamCursor;
-    case crSizeNESW: return Qt::SizeBDiagCursor;
-    case crSizeNS: return Qt::SizeVerCursor;
-    case crSizeNWSE: return Qt::SizeFDiagCursor;
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crUpArrow: return Qt::UpArrowCursor;
+    case crNone:
+      return Qt::BlankCursor;
+    case crCross:
+      return Qt::CrossCursor;
+    case crIBeam:
+      return Qt::IBeamCursor;
+    case crSizeNESW:
+      return Qt::SizeBDiagCursor;
+    case crSizeNS:
+      return Qt::SizeVerCursor;
+    case crSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case crSizeWE:
+      return Qt::SizeHorCursor;
+    case crUpArrow:
+      return Qt::UpArrowCursor;
     case crHourGlass:
-    case crSQLWait: return Qt::WaitCursor;
+    case crSQLWait:
+      return Qt::WaitCursor;
     case crDrag:
-    case crMultiDrag: return Qt::DragCopyCursor;
+    case crMultiDrag:
+      return Qt::DragCopyCursor;
     case crNoDrop:
-    case crNo: return Qt::ForbiddenCursor;
-    case crHSplit: return Qt::SplitHCursor;
-    case crVSplit: return Qt::SplitVCursor;
-    case crAppStart: return Qt::BusyCursor;
-    case crHelp: return Qt::WhatsThisCursor;
-    case crHandPoint: return Qt::PointingHandCursor;
-    case crSizeAll: return Qt::SizeAllCursor;
-    default: return Qt::ArrowCursor;
+    case crNo:
+      return Qt::ForbiddenCursor;
+    case crHSplit:
+      return Qt::SplitHCursor;
+    case crVSplit:
+      return Qt::SplitVCursor;
+    case crAppStart:
+      return Qt::BusyCursor;
+    case crHelp:
+      return Qt::WhatsThisCursor;
+    case crHandPoint:
+      return Qt::PointingHandCursor;
+    case crSizeAll:
+      return Qt::SizeAllCursor;
+    default:
+      return Qt::ArrowCursor;
   }
 }
 
@@ -171,42 +192,76 @@ Word QtKeyToVK(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<Word>('0' + (key - Qt::Key_0));
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<Word>(VK_F1 + (key - Qt::Key_F1));
   switch (key) {
-    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Backspace:
+      return VK_BACK;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backtab:
+      return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Print: return VK_SNAPSHOT;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Help: return VK_HELP;
-    case Qt::Key_Menu: return VK_APPS;
-    case Qt::Key_NumLock: return VK_NUMLOCK;
-    case Qt::Key_ScrollLock: return VK_SCROLL;
-    case Qt::Key_Asterisk: return VK_MULTIPLY;
-    case Qt::Key_Plus: return VK_ADD;
-    case Qt::Key_Minus: return 0xBD;
-    case Qt::Key_Slash: return 0xBF;
-    case Qt::Key_Period: return 0xBE;
-    case Qt::Key_Comma: return 0xBC;
-    case Qt::Key_Semicolon: return 0xBA;
-    case Qt::Key_Equal: return 0xBB;
-    default: return 0;
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Pause:
+      return VK_PAUSE;
+    case Qt::Key_CapsLock:
+      return VK_CAPITAL;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Print:
+      return VK_SNAPSHOT;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Help:
+      return VK_HELP;
+    case Qt::Key_Menu:
+      return VK_APPS;
+    case Qt::Key_NumLock:
+      return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+      return VK_SCROLL;
+    case Qt::Key_Asterisk:
+      return VK_MULTIPLY;
+    case Qt::Key_Plus:
+      return VK_ADD;
+    case Qt::Key_Minus:
+      return 0xBD;
+    case Qt::Key_Slash:
+      return 0xBF;
+    case Qt::Key_Period:
+      return 0xBE;
+    case Qt::Key_Comma:
+      return 0xBC;
+    case Qt::Key_Semicolon:
+      return 0xBA;
+    case Qt::Key_Equal:
+      return 0xBB;
+    default:
+      return 0;
   }
 }
 
@@ -254,13 +309,16 @@ bool InEvent(QWidget* w) {
 }
 }  // namespace
 
-// ---- Colours and fonts ---------------------------------------------------------------------------
+// ---- Colours and fonts
+// ---------------------------------------------------------------------------
 QColor ToQColor(TColor c) {
   TColor rgb = ColorToRGB(c);
   return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-TColor FromQColor(const QColor& c) { return RGB(static_cast<Byte>(c.red()), static_cast<Byte>(c.green()), static_cast<Byte>(c.blue())); }
+TColor FromQColor(const QColor& c) {
+  return RGB(static_cast<Byte>(c.red()), static_cast<Byte>(c.green()), static_cast<Byte>(c.blue()));
+}
 
 // Fonts of form files name Windows families; they map to installed ones.
 // Proportional text takes DejaVu Sans Condensed: its widths come close to
@@ -288,7 +346,8 @@ QFont ToQFont(const TFont* f) {
   return q;
 }
 
-// ---- The window table -------------------------------------------------------------------------------
+// ---- The window table
+// -------------------------------------------------------------------------------
 namespace ws {
 
 TWindow* Lookup(HWND handle) {
@@ -296,8 +355,12 @@ TWindow* Lookup(HWND handle) {
   return it == Table().end() ? nullptr : it->second;
 }
 
-TWindow* FromHandle(HWND handle) { return Lookup(handle); }
-HWND Handle(const TWindow* w) { return w ? w->Handle : 0; }
+TWindow* FromHandle(HWND handle) {
+  return Lookup(handle);
+}
+HWND Handle(const TWindow* w) {
+  return w ? w->Handle : 0;
+}
 
 TRect Insets(const TWindow* w) {
   if (w->Control) return w->Control->NonClientInsets();
@@ -365,16 +428,18 @@ void EnsureApplication() {
   SetSysColor(23, FromQColor(pal.color(QPalette::ToolTipText)));
   SetSysColor(24, FromQColor(pal.color(QPalette::ToolTipBase)));
   // The program's activation (OnActivate/OnDeactivate of Application).
-  QObject::connect(qApp, &QGuiApplication::applicationStateChanged,
-                   [](Qt::ApplicationState state) { Application->SetActive(state == Qt::ApplicationActive); });
-  // Idle processing when the queue runs dry.
-  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [] {
-    static bool inIdle = false;
-    if (inIdle) return;
-    inIdle = true;
-    Application->DoIdle();
-    inIdle = false;
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+    Application->SetActive(state == Qt::ApplicationActive);
   });
+  // Idle processing when the queue runs dry.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   [] {
+                     static bool inIdle = false;
+                     if (inIdle) return;
+                     inIdle = true;
+                     Application->DoIdle();
+                     inIdle = false;
+                   });
 }
 
 bool IsHeadless() {
@@ -459,7 +524,8 @@ void SetGlobalCursor(TCursor cursor) {
   if (cursor != crDefault) QGuiApplication::setOverrideCursor(QCursor(ToQtCursor(cursor)));
 }
 
-// ---- Windows -----------------------------------------------------------------------------------------------
+// ---- Windows
+// -----------------------------------------------------------------------------------------------
 }  // namespace ws
 
 namespace {
@@ -485,14 +551,27 @@ std::map<String, TNativeFactory>& NativeClasses() {
       w->NativeProc = [guard](TMessage& m) {
         if (!guard) return false;
         switch (m.Msg) {
-          case WM_CUT: guard->cut(); return true;
-          case WM_COPY: guard->copy(); return true;
-          case WM_PASTE: guard->paste(); return true;
-          case WM_CLEAR: guard->del(); return true;
-          case WM_UNDO: guard->undo(); return true;
-          case 0x00C6: m.Result = guard->isUndoAvailable() ? 1 : 0; return true;  // EM_CANUNDO
-          case 0x00B0: {                                                          // EM_GETSEL
-            int start = guard->hasSelectedText() ? guard->selectionStart() : guard->cursorPosition();
+          case WM_CUT:
+            guard->cut();
+            return true;
+          case WM_COPY:
+            guard->copy();
+            return true;
+          case WM_PASTE:
+            guard->paste();
+            return true;
+          case WM_CLEAR:
+            guard->del();
+            return true;
+          case WM_UNDO:
+            guard->undo();
+            return true;
+          case 0x00C6:
+            m.Result = guard->isUndoAvailable() ? 1 : 0;
+            return true;  // EM_CANUNDO
+          case 0x00B0: {  // EM_GETSEL
+            int start =
+                guard->hasSelectedText() ? guard->selectionStart() : guard->cursorPosition();
             int end = start + static_cast<int>(guard->selectedText().size());
             m.Result = static_cast<LRESULT>((start & 0xFFFF) | ((end & 0xFFFF) << 16));
             return true;
@@ -506,8 +585,11 @@ std::map<String, TNativeFactory>& NativeClasses() {
             }
             return true;
           }
-          case 0x00CF: guard->setReadOnly(m.WParam != 0); return true;  // EM_SETREADONLY
-          default: return false;
+          case 0x00CF:
+            guard->setReadOnly(m.WParam != 0);
+            return true;  // EM_SETREADONLY
+          default:
+            return false;
         }
       };
       HWND h = w->Handle;
@@ -524,7 +606,9 @@ std::map<String, TNativeFactory>& NativeClasses() {
 }
 }  // namespace
 
-void RegisterNativeClass(const String& className, TNativeFactory factory) { NativeClasses()[className] = std::move(factory); }
+void RegisterNativeClass(const String& className, TNativeFactory factory) {
+  NativeClasses()[className] = std::move(factory);
+}
 
 namespace ws {
 
@@ -541,7 +625,8 @@ TWindow* CreateWindow(TWinControl* control, const TCreateParams& params, HWND pa
   QWidget* parentWidget = pw ? pw->Widget.data() : nullptr;
   Qt::WindowFlags flags = Qt::Widget;
   if (!parentWidget) {
-    if ((params.ExStyle & WS_EX_TOOLWINDOW) && (params.Style & WS_POPUP) && (params.ExStyle & WS_EX_NOACTIVATE)) {
+    if ((params.ExStyle & WS_EX_TOOLWINDOW) && (params.Style & WS_POPUP) &&
+        (params.ExStyle & WS_EX_NOACTIVATE)) {
       // Hints, rulers and drag images: floating, never activated.
       flags = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
     } else if (params.ExStyle & WS_EX_TOOLWINDOW) {
@@ -697,13 +782,15 @@ void PlaceWindow(TWindow* w, const TRect& b) {
   }
   if (w->Overlay) {
     TRect ins = Insets(w);
-    w->Overlay->setGeometry(ins.Left, ins.Top, r.width() - ins.Left - ins.Right, r.height() - ins.Top - ins.Bottom);
+    w->Overlay->setGeometry(ins.Left, ins.Top, r.width() - ins.Left - ins.Right,
+                            r.height() - ins.Top - ins.Bottom);
   }
 }
 
 void SetVisible(TWindow* w, bool visible) {
   if (!w->Widget) return;
-  if (w->Widget->isVisibleTo(w->Widget->parentWidget()) == visible && w->Widget->parentWidget()) return;
+  if (w->Widget->isVisibleTo(w->Widget->parentWidget()) == visible && w->Widget->parentWidget())
+    return;
   // A window that takes no activation leaves the active window and its
   // focused control as they are.
   bool noActivate = visible && w->Widget->isWindow() && (w->ExStyle & WS_EX_NOACTIVATE);
@@ -734,7 +821,9 @@ void SetText(TWindow* w, const String& text) {
   if (w->Widget) w->Widget->update();
 }
 
-bool GetText(TWindow* w, String& text) { return w->GetTextFn && w->GetTextFn(text); }
+bool GetText(TWindow* w, String& text) {
+  return w->GetTextFn && w->GetTextFn(text);
+}
 
 void SetCursor(TWindow* w, TCursor cursor) {
   if (w->Widget) w->Widget->setCursor(QCursor(ToQtCursor(cursor)));
@@ -776,7 +865,8 @@ void Invalidate(TWindow* w, const TRect* r) {
     // Drawings that were not inverted last until the next paint.
     auto& s = w->Overlay->Shapes;
     std::size_t before = s.size();
-    s.erase(std::remove_if(s.begin(), s.end(), [](const TOverlayShape& x) { return !x.Inverted; }), s.end());
+    s.erase(std::remove_if(s.begin(), s.end(), [](const TOverlayShape& x) { return !x.Inverted; }),
+            s.end());
     if (s.size() != before) w->Overlay->update();
   }
   if (!r) {
@@ -795,12 +885,15 @@ void Update(TWindow* w) {
 void SetFocus(TWindow* w) {
   if (!w->Widget) return;
   QWidget* top = w->Widget->window();
-  if (top && !top->isActiveWindow() && top->isVisible() && !(top->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+  if (top && !top->isActiveWindow() && top->isVisible() &&
+      !(top->windowFlags() & Qt::WindowDoesNotAcceptFocus))
     top->activateWindow();
   w->Widget->setFocus(Qt::OtherFocusReason);
 }
 
-bool HasFocus(TWindow* w) { return w->Widget && w->Widget->hasFocus(); }
+bool HasFocus(TWindow* w) {
+  return w->Widget && w->Widget->hasFocus();
+}
 
 void Activate(TWindow* w) {
   if (!w->Widget) return;
@@ -809,7 +902,9 @@ void Activate(TWindow* w) {
   top->activateWindow();
 }
 
-bool IsActive(TWindow* w) { return w->Widget && w->Widget->isActiveWindow(); }
+bool IsActive(TWindow* w) {
+  return w->Widget && w->Widget->isActiveWindow();
+}
 
 void PaintTo(TWindow* w, HDC dc, Integer x, Integer y) {
   if (!w->Widget || !dc) return;
@@ -847,14 +942,29 @@ void LayoutNonClientChildren(TWindow* w) {
       if (!win) return;
       WPARAM code = 8;
       switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = 0; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = 1; break;
-        case QAbstractSlider::SliderPageStepSub: code = 2; break;
-        case QAbstractSlider::SliderPageStepAdd: code = 3; break;
-        case QAbstractSlider::SliderMove: code = 5; break;
-        case QAbstractSlider::SliderToMinimum: code = 6; break;
-        case QAbstractSlider::SliderToMaximum: code = 7; break;
-        default: return;
+        case QAbstractSlider::SliderSingleStepSub:
+          code = 0;
+          break;
+        case QAbstractSlider::SliderSingleStepAdd:
+          code = 1;
+          break;
+        case QAbstractSlider::SliderPageStepSub:
+          code = 2;
+          break;
+        case QAbstractSlider::SliderPageStepAdd:
+          code = 3;
+          break;
+        case QAbstractSlider::SliderMove:
+          code = 5;
+          break;
+        case QAbstractSlider::SliderToMinimum:
+          code = 6;
+          break;
+        case QAbstractSlider::SliderToMaximum:
+          code = 7;
+          break;
+        default:
+          return;
       }
       TMessage m{vertical ? static_cast<Cardinal>(WM_VSCROLL) : static_cast<Cardinal>(WM_HSCROLL),
                  code | (static_cast<WPARAM>(sb->sliderPosition() & 0xFFFF) << 16), 0, 0};
@@ -902,7 +1012,8 @@ bool ScrollBarEnabled(const TWindow* w, bool vertical) {
 
 }  // namespace ws
 
-// ---- Paint ------------------------------------------------------------------------------------------------
+// ---- Paint
+// ------------------------------------------------------------------------------------------------
 namespace {
 
 // The frame and caption of a window that has them (drawn by us, also on a
@@ -966,8 +1077,8 @@ void PaintNonClient(ws::TWindow* w, QPainter& p, QSize size) {
     p.setPen(ToQColor(active ? clCaptionText : clInactiveCaptionText));
     String text = w->Control ? w->Control->Caption() : w->Text;
     Integer textLeft = cap.left() + 4;
-    p.drawText(QRect(textLeft, cap.top(), cap.width() - 4 - 3 * ch, cap.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QString::fromStdString(text));
+    p.drawText(QRect(textLeft, cap.top(), cap.width() - 4 - 3 * ch, cap.height()),
+               Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(text));
     if (st & WS_SYSMENU) {
       // The close button.
       QRect b(cap.right() - ch + 3, cap.top() + 2, ch - 4, cap.height() - 4);
@@ -989,8 +1100,12 @@ void PaintNonClient(ws::TWindow* w, QPainter& p, QSize size) {
 
 }  // namespace
 
-TEventScope::TEventScope(QWidget* w) { ActiveWidgets().push_back(w); }
-TEventScope::~TEventScope() { ActiveWidgets().pop_back(); }
+TEventScope::TEventScope(QWidget* w) {
+  ActiveWidgets().push_back(w);
+}
+TEventScope::~TEventScope() {
+  ActiveWidgets().pop_back();
+}
 
 bool KxWidget::event(QEvent* e) {
   if (!Win || Win->Destroying) return QWidget::event(e);
@@ -1008,12 +1123,14 @@ void KxWidget::paintEvent(QPaintEvent* e) {
 // Sets dc up to paint the window's client area: origin at its top-left
 // corner, clipped to the part of the paint event's region inside it.
 // Returns the client area in the widget's coordinates.
-static QRect ClientPaintContext(TDeviceContext& dc, ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
+static QRect ClientPaintContext(TDeviceContext& dc, ws::TWindow* w, QWidget* widget,
+                                QPaintEvent* e) {
   TRect ins = ws::Insets(w);
   dc.Device = widget;
   dc.PaintWidget = widget;
   dc.Origin = QPoint(ins.Left, ins.Top);
-  QRect client(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right, widget->height() - ins.Top - ins.Bottom);
+  QRect client(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right,
+               widget->height() - ins.Top - ins.Bottom);
   dc.Clip = QRegion(client.translated(-dc.Origin)).intersected(e->region().translated(-dc.Origin));
   dc.HasClip = true;
   return client;
@@ -1063,7 +1180,8 @@ void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
     mirrorBuffer = QImage(client.size(), QImage::Format_ARGB32_Premultiplied);
     mirrorBuffer.fill(widget->palette().color(QPalette::Window));
     QRegion logical;
-    for (const QRect& r : dc.Clip) logical += QRect(client.width() - r.x() - r.width(), r.y(), r.width(), r.height());
+    for (const QRect& r : dc.Clip)
+      logical += QRect(client.width() - r.x() - r.width(), r.y(), r.width(), r.height());
     dc.Clip = logical;
     dc.Device = &mirrorBuffer;
     dc.Image = &mirrorBuffer;
@@ -1091,22 +1209,34 @@ void BridgePaint(ws::TWindow* w, QWidget* widget, QPaintEvent* e) {
   }
 }
 
-// ---- Event translation ------------------------------------------------------------------------------------------
+// ---- Event translation
+// ------------------------------------------------------------------------------------------
 namespace {
 
 Cardinal MouseMsg(QEvent::Type t, Qt::MouseButton b) {
   Cardinal base;
   switch (b) {
-    case Qt::LeftButton: base = WM_LBUTTONDOWN; break;
-    case Qt::RightButton: base = WM_RBUTTONDOWN; break;
-    case Qt::MiddleButton: base = WM_MBUTTONDOWN; break;
-    default: return 0;
+    case Qt::LeftButton:
+      base = WM_LBUTTONDOWN;
+      break;
+    case Qt::RightButton:
+      base = WM_RBUTTONDOWN;
+      break;
+    case Qt::MiddleButton:
+      base = WM_MBUTTONDOWN;
+      break;
+    default:
+      return 0;
   }
   switch (t) {
-    case QEvent::MouseButtonPress: return base;
-    case QEvent::MouseButtonRelease: return base + 1;
-    case QEvent::MouseButtonDblClick: return base + 2;
-    default: return 0;
+    case QEvent::MouseButtonPress:
+      return base;
+    case QEvent::MouseButtonRelease:
+      return base + 1;
+    case QEvent::MouseButtonDblClick:
+      return base + 2;
+    default:
+      return 0;
   }
 }
 
@@ -1114,7 +1244,8 @@ Cardinal MouseMsg(QEvent::Type t, Qt::MouseButton b) {
 // handling of the event was asked for.
 bool Dispatch(ws::TWindow* w, TMessage& m) {
   // Input messages pass the application's OnMessage first.
-  bool input = (m.Msg >= WM_KEYFIRST && m.Msg <= WM_KEYLAST) || (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST) ||
+  bool input = (m.Msg >= WM_KEYFIRST && m.Msg <= WM_KEYLAST) ||
+               (m.Msg >= WM_MOUSEFIRST && m.Msg <= WM_MOUSELAST) ||
                (m.Msg >= WM_NCMOUSEMOVE && m.Msg <= WM_NCMBUTTONDBLCLK);
   if (input && Application->ProcessMessageHook(m)) return false;
   gFrames.push_back({w, &m});
@@ -1131,28 +1262,67 @@ void NCDragMove(TPoint g) {
   Integer dx = g.X - gNCDrag.Start.X, dy = g.Y - gNCDrag.Start.Y;
   TRect r = gNCDrag.StartRect;
   switch (gNCDrag.Hit) {
-    case HTCAPTION: r = Bounds(r.Left + dx, r.Top + dy, r.Width(), r.Height()); break;
-    case HTLEFT: r.Left += dx; break;
-    case HTRIGHT: r.Right += dx; break;
-    case HTTOP: r.Top += dy; break;
-    case HTBOTTOM: r.Bottom += dy; break;
-    case HTTOPLEFT: r.Left += dx; r.Top += dy; break;
-    case HTTOPRIGHT: r.Right += dx; r.Top += dy; break;
-    case HTBOTTOMLEFT: r.Left += dx; r.Bottom += dy; break;
-    case HTBOTTOMRIGHT: r.Right += dx; r.Bottom += dy; break;
-    default: return;
+    case HTCAPTION:
+      r = Bounds(r.Left + dx, r.Top + dy, r.Width(), r.Height());
+      break;
+    case HTLEFT:
+      r.Left += dx;
+      break;
+    case HTRIGHT:
+      r.Right += dx;
+      break;
+    case HTTOP:
+      r.Top += dy;
+      break;
+    case HTBOTTOM:
+      r.Bottom += dy;
+      break;
+    case HTTOPLEFT:
+      r.Left += dx;
+      r.Top += dy;
+      break;
+    case HTTOPRIGHT:
+      r.Right += dx;
+      r.Top += dy;
+      break;
+    case HTBOTTOMLEFT:
+      r.Left += dx;
+      r.Bottom += dy;
+      break;
+    case HTBOTTOMRIGHT:
+      r.Right += dx;
+      r.Bottom += dy;
+      break;
+    default:
+      return;
   }
   if (gNCDrag.Hit != HTCAPTION) {
     WPARAM edge = 0;
     switch (gNCDrag.Hit) {
-      case HTLEFT: edge = WMSZ_LEFT; break;
-      case HTRIGHT: edge = WMSZ_RIGHT; break;
-      case HTTOP: edge = WMSZ_TOP; break;
-      case HTBOTTOM: edge = WMSZ_BOTTOM; break;
-      case HTTOPLEFT: edge = WMSZ_TOPLEFT; break;
-      case HTTOPRIGHT: edge = WMSZ_TOPRIGHT; break;
-      case HTBOTTOMLEFT: edge = WMSZ_BOTTOMLEFT; break;
-      default: edge = WMSZ_BOTTOMRIGHT; break;
+      case HTLEFT:
+        edge = WMSZ_LEFT;
+        break;
+      case HTRIGHT:
+        edge = WMSZ_RIGHT;
+        break;
+      case HTTOP:
+        edge = WMSZ_TOP;
+        break;
+      case HTBOTTOM:
+        edge = WMSZ_BOTTOM;
+        break;
+      case HTTOPLEFT:
+        edge = WMSZ_TOPLEFT;
+        break;
+      case HTTOPRIGHT:
+        edge = WMSZ_TOPRIGHT;
+        break;
+      case HTBOTTOMLEFT:
+        edge = WMSZ_BOTTOMLEFT;
+        break;
+      default:
+        edge = WMSZ_BOTTOMRIGHT;
+        break;
     }
     TMessage s{WM_SIZING, edge, PtrToLParam(&r), 0};
     ws::Deliver(w, s);
@@ -1190,7 +1360,8 @@ bool HandleMouse(ws::TWindow* w, QWidget* widget, QMouseEvent* me) {
     return true;
   }
 
-  Cardinal msg = me->type() == QEvent::MouseMove ? static_cast<Cardinal>(WM_MOUSEMOVE) : MouseMsg(me->type(), me->button());
+  Cardinal msg = me->type() == QEvent::MouseMove ? static_cast<Cardinal>(WM_MOUSEMOVE)
+                                                 : MouseMsg(me->type(), me->button());
   if (msg == 0) return false;
 
   // Capture: the capture window gets the message, in its own coordinates.
@@ -1233,7 +1404,8 @@ bool HandleMouse(ws::TWindow* w, QWidget* widget, QMouseEvent* me) {
     // click itself is eaten).
     HWND top = h;
     while (ws::TWindow* pw = ws::Lookup(GetParent(top))) top = pw->Handle;
-    TMessage ma{WM_MOUSEACTIVATE, top, MakeLParam(static_cast<Integer>(hit), static_cast<Integer>(msg)), 0};
+    TMessage ma{WM_MOUSEACTIVATE, top,
+                MakeLParam(static_cast<Integer>(hit), static_cast<Integer>(msg)), 0};
     Dispatch(w, ma);
     if (!ws::Lookup(h)) return true;
     if (ma.Result == MA_ACTIVATEANDEAT || ma.Result == MA_NOACTIVATEANDEAT) {
@@ -1272,11 +1444,13 @@ bool HandleKey(ws::TWindow* w, QWidget* widget, QKeyEvent* ke, KxWindowWidget* b
   bool wantDefault = false;
   if (press) {
     if (vk) {
-      TMessage cn{alt ? static_cast<Cardinal>(CN_SYSKEYDOWN) : static_cast<Cardinal>(CN_KEYDOWN), vk, keyData, 0};
+      TMessage cn{alt ? static_cast<Cardinal>(CN_SYSKEYDOWN) : static_cast<Cardinal>(CN_KEYDOWN),
+                  vk, keyData, 0};
       ws::Deliver(w, cn);
       if (!ws::Lookup(h)) return true;
       if (cn.Result != 0) return true;
-      TMessage kd{alt ? static_cast<Cardinal>(WM_SYSKEYDOWN) : static_cast<Cardinal>(WM_KEYDOWN), vk, keyData, 0};
+      TMessage kd{alt ? static_cast<Cardinal>(WM_SYSKEYDOWN) : static_cast<Cardinal>(WM_KEYDOWN),
+                  vk, keyData, 0};
       wantDefault = Dispatch(w, kd);
       if (!ws::Lookup(h)) return true;
     }
@@ -1285,9 +1459,12 @@ bool HandleKey(ws::TWindow* w, QWidget* widget, QKeyEvent* ke, KxWindowWidget* b
     bool anyChar = false;
     QString outText;
     for (QChar ch : text) {
-      if (ch.unicode() < 32 && ch.unicode() != 8 && ch.unicode() != 13 && ch.unicode() != 27 && ch.unicode() != 9) continue;
+      if (ch.unicode() < 32 && ch.unicode() != 8 && ch.unicode() != 13 && ch.unicode() != 27 &&
+          ch.unicode() != 9)
+        continue;
       anyChar = true;
-      TMessage cm{alt ? static_cast<Cardinal>(WM_SYSCHAR) : static_cast<Cardinal>(WM_CHAR), ch.unicode(), keyData, 0};
+      TMessage cm{alt ? static_cast<Cardinal>(WM_SYSCHAR) : static_cast<Cardinal>(WM_CHAR),
+                  ch.unicode(), keyData, 0};
       bool d = Dispatch(w, cm);
       if (!ws::Lookup(h)) return true;
       if (d && cm.WParam != 0) {
@@ -1300,7 +1477,8 @@ bool HandleKey(ws::TWindow* w, QWidget* widget, QKeyEvent* ke, KxWindowWidget* b
     if (vk == 0 && !anyChar) runDefault = true;
     if (runDefault && base) {
       if (anyChar && outText != text) {
-        QKeyEvent changed(ke->type(), ke->key(), ke->modifiers(), outText, ke->isAutoRepeat(), ke->count());
+        QKeyEvent changed(ke->type(), ke->key(), ke->modifiers(), outText, ke->isAutoRepeat(),
+                          ke->count());
         base->BaseEvent(&changed);
       } else {
         base->BaseEvent(ke);
@@ -1310,7 +1488,8 @@ bool HandleKey(ws::TWindow* w, QWidget* widget, QKeyEvent* ke, KxWindowWidget* b
     return true;
   }
   if (vk) {
-    TMessage ku{alt ? static_cast<Cardinal>(WM_SYSKEYUP) : static_cast<Cardinal>(WM_KEYUP), vk, keyData, 0};
+    TMessage ku{alt ? static_cast<Cardinal>(WM_SYSKEYUP) : static_cast<Cardinal>(WM_KEYUP), vk,
+                keyData, 0};
     bool d = Dispatch(w, ku);
     if (d && base && ws::Lookup(h)) base->BaseEvent(ke);
   }
@@ -1334,13 +1513,15 @@ bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* 
         QPoint g = we->globalPosition().toPoint();
         Integer delta = we->angleDelta().y();
         WPARAM keys = MouseKeys(we->buttons(), we->modifiers());
-        TMessage m{WM_MOUSEWHEEL, (keys & 0xFFFF) | (static_cast<WPARAM>(delta & 0xFFFF) << 16), MakeLParam(g.x(), g.y()), 0};
+        TMessage m{WM_MOUSEWHEEL, (keys & 0xFFFF) | (static_cast<WPARAM>(delta & 0xFFFF) << 16),
+                   MakeLParam(g.x(), g.y()), 0};
         bool def = Dispatch(w, m);
         if (def && base && ws::Lookup(h)) base->BaseEvent(e);
         return true;
       }
       case QEvent::KeyPress:
-      case QEvent::KeyRelease: return HandleKey(w, widget, static_cast<QKeyEvent*>(e), base);
+      case QEvent::KeyRelease:
+        return HandleKey(w, widget, static_cast<QKeyEvent*>(e), base);
       case QEvent::FocusIn: {
         TMessage m{WM_SETFOCUS, 0, 0, 0};
         bool def = Dispatch(w, m);
@@ -1356,7 +1537,10 @@ bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* 
       case QEvent::WindowActivate:
       case QEvent::WindowDeactivate: {
         if (!widget->isWindow()) return false;
-        TMessage m{WM_ACTIVATE, e->type() == QEvent::WindowActivate ? static_cast<WPARAM>(WA_ACTIVE) : static_cast<WPARAM>(WA_INACTIVE), 0, 0};
+        TMessage m{WM_ACTIVATE,
+                   e->type() == QEvent::WindowActivate ? static_cast<WPARAM>(WA_ACTIVE)
+                                                       : static_cast<WPARAM>(WA_INACTIVE),
+                   0, 0};
         Dispatch(w, m);
         if (ws::Lookup(h) && w->Widget) w->Widget->update();
         return false;
@@ -1365,7 +1549,9 @@ bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* 
         if (!widget->isWindow()) return false;
         // Minimized or restored by the window system.
         Qt::WindowStates st = widget->windowState();
-        WPARAM kind = (st & Qt::WindowMinimized) ? SIZE_MINIMIZED : (st & Qt::WindowMaximized) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        WPARAM kind = (st & Qt::WindowMinimized)   ? SIZE_MINIMIZED
+                      : (st & Qt::WindowMaximized) ? SIZE_MAXIMIZED
+                                                   : SIZE_RESTORED;
         TMessage m{WM_SIZE, kind, MakeLParam(widget->width(), widget->height()), 0};
         Dispatch(w, m);
         return false;
@@ -1399,7 +1585,8 @@ bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* 
         ws::LayoutNonClientChildren(w);
         if (w->Overlay) {
           TRect ins = ws::Insets(w);
-          w->Overlay->setGeometry(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right, widget->height() - ins.Top - ins.Bottom);
+          w->Overlay->setGeometry(ins.Left, ins.Top, widget->width() - ins.Left - ins.Right,
+                                  widget->height() - ins.Top - ins.Bottom);
         }
         if (w->SettingGeometry || !widget->isWindow() || !w->Control) return false;
         // The window system moved or sized a top-level window.
@@ -1409,7 +1596,8 @@ bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* 
         ws::Deliver(w, m);
         return false;
       }
-      default: return false;
+      default:
+        return false;
     }
   } catch (...) {
     Application->HandleException();
@@ -1417,7 +1605,8 @@ bool BridgeEvent(ws::TWindow* w, QWidget* widget, KxWindowWidget* base, QEvent* 
   }
 }
 
-// ---- Default handling ------------------------------------------------------------------------------------
+// ---- Default handling
+// ------------------------------------------------------------------------------------
 namespace {
 
 LRESULT DefaultHitTest(ws::TWindow* w, TPoint screen) {
@@ -1497,34 +1686,43 @@ LRESULT DefWindowProc(HWND handle, TMessage& m) {
   }
   if (w->NativeProc && w->NativeProc(m)) return m.Result;
   switch (m.Msg) {
-    case WM_NCHITTEST: return DefaultHitTest(w, LParamToPoint(m.LParam));
+    case WM_NCHITTEST:
+      return DefaultHitTest(w, LParamToPoint(m.LParam));
     case WM_NCLBUTTONDOWN: {
       Integer hit = static_cast<Integer>(m.WParam);
       if (hit == HTCLOSE) return 0;
-      if (hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) BeginNCDrag(w, hit, LParamToPoint(m.LParam));
+      if (hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT))
+        BeginNCDrag(w, hit, LParamToPoint(m.LParam));
       return 0;
     }
     case WM_NCLBUTTONUP:
       if (static_cast<Integer>(m.WParam) == HTCLOSE) PostMessage(handle, WM_CLOSE, 0, 0);
       return 0;
-    case WM_ERASEBKGND: return 0;
-    case WM_GETDLGCODE: return w->DlgCode;
+    case WM_ERASEBKGND:
+      return 0;
+    case WM_GETDLGCODE:
+      return w->DlgCode;
     case WM_LBUTTONDOWN:
       if (w->ClickFocus && w->Widget && !w->Widget->hasFocus()) ws::SetFocus(w);
       return 0;
-    case WM_MOUSEACTIVATE: return MA_ACTIVATE;
+    case WM_MOUSEACTIVATE:
+      return MA_ACTIVATE;
     case WM_SETTEXT:
       if (m.LParam) ws::SetText(w, *reinterpret_cast<const String*>(m.LParam));
       return 1;
-    case WM_SETREDRAW: SetRedraw(handle, m.WParam != 0); return 0;
+    case WM_SETREDRAW:
+      SetRedraw(handle, m.WParam != 0);
+      return 0;
     case WM_CLOSE:
       if (!w->Control) DeallocateHWnd(handle);
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
-// ---- Overlay ------------------------------------------------------------------------------------------------
+// ---- Overlay
+// ------------------------------------------------------------------------------------------------
 KxOverlay::KxOverlay(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
@@ -1547,14 +1745,16 @@ void KxOverlay::Toggle(const TOverlayShape& s) {
 void KxOverlay::paintEvent(QPaintEvent*) {
   QPainter p(this);
   for (const TOverlayShape& s : Shapes) {
-    p.setCompositionMode(s.Inverted ? QPainter::RasterOp_NotSourceXorDestination : QPainter::CompositionMode_SourceOver);
+    p.setCompositionMode(s.Inverted ? QPainter::RasterOp_NotSourceXorDestination
+                                    : QPainter::CompositionMode_SourceOver);
     p.setPen(s.Pen);
     p.setBrush(s.Brush);
     p.drawPath(s.Path);
   }
 }
 
-// ---- WinApi ----------------------------------------------------------------------------------------------------
+// ---- WinApi
+// ----------------------------------------------------------------------------------------------------
 LRESULT SendMessage(HWND window, Cardinal msg, WPARAM wParam, LPARAM lParam) {
   ws::TWindow* w = ws::Lookup(window);
   if (!w) return 0;
@@ -1599,7 +1799,9 @@ void DeallocateHWnd(HWND window) {
     delete w;
 }
 
-bool IsWindow(HWND window) { return ws::Lookup(window) != nullptr; }
+bool IsWindow(HWND window) {
+  return ws::Lookup(window) != nullptr;
+}
 
 bool IsWindowVisible(HWND window) {
   ws::TWindow* w = ws::Lookup(window);
@@ -1653,20 +1855,29 @@ bool ShowWindow(HWND window, Integer cmd) {
   if (!w || !w->Widget) return false;
   bool was = w->Widget->isVisible();
   switch (cmd) {
-    case SW_HIDE: w->Widget->hide(); break;
+    case SW_HIDE:
+      w->Widget->hide();
+      break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
       w->Widget->setAttribute(Qt::WA_ShowWithoutActivating);
       w->Widget->show();
       break;
-    case SW_SHOWMAXIMIZED: w->Widget->showMaximized(); break;
-    case SW_SHOWMINIMIZED: w->Widget->showMinimized(); break;
-    default: w->Widget->show(); break;
+    case SW_SHOWMAXIMIZED:
+      w->Widget->showMaximized();
+      break;
+    case SW_SHOWMINIMIZED:
+      w->Widget->showMinimized();
+      break;
+    default:
+      w->Widget->show();
+      break;
   }
   return was;
 }
 
-bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer cx, Integer cy, Cardinal flags) {
+bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer cx, Integer cy,
+                  Cardinal flags) {
   ws::TWindow* w = ws::Lookup(window);
   if (!w || !w->Widget) return false;
   QWidget* widget = w->Widget;
@@ -1704,7 +1915,9 @@ bool SetWindowPos(HWND window, HWND insertAfter, Integer x, Integer y, Integer c
   return true;
 }
 
-TWindowPosBatch::TWindowPosBatch() { ++ws::gBatchDepth; }
+TWindowPosBatch::TWindowPosBatch() {
+  ++ws::gBatchDepth;
+}
 
 TWindowPosBatch::~TWindowPosBatch() {
   if (--ws::gBatchDepth > 0) return;
@@ -1750,7 +1963,8 @@ bool GetClientRect(HWND window, TRect& r) {
   ws::TWindow* w = ws::Lookup(window);
   if (!w || !w->Widget) return false;
   TRect ins = ws::Insets(w);
-  r = Rect(0, 0, w->Widget->width() - ins.Left - ins.Right, w->Widget->height() - ins.Top - ins.Bottom);
+  r = Rect(0, 0, w->Widget->width() - ins.Left - ins.Right,
+           w->Widget->height() - ins.Top - ins.Bottom);
   return true;
 }
 
@@ -1787,7 +2001,8 @@ HWND WindowFromPoint(TPoint screenPos) {
       if (!w->Widget || !w->Widget->isVisible() || !w->Widget->isWindow()) continue;
       if (w->ExStyle & WS_EX_TRANSPARENT) continue;
       TPoint o = WindowScreenOrigin(w);
-      if (screenPos.X >= o.X && screenPos.Y >= o.Y && screenPos.X < o.X + w->Widget->width() && screenPos.Y < o.Y + w->Widget->height())
+      if (screenPos.X >= o.X && screenPos.Y >= o.Y && screenPos.X < o.X + w->Widget->width() &&
+          screenPos.Y < o.Y + w->Widget->height())
         best = std::max(best, h);
     }
     if (!best) return 0;
@@ -1824,7 +2039,9 @@ HWND GetActiveWindow() {
   return 0;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow() {
+  return GetActiveWindow();
+}
 
 bool SetForegroundWindow(HWND window) {
   ws::TWindow* w = ws::Lookup(window);
@@ -1869,7 +2086,8 @@ bool IsWindowMirrored(HWND window) {
   return w && (w->ExStyle & WS_EX_LAYOUTRTL);
 }
 
-// ---- Capture and cursor -------------------------------------------------------------------------------------------
+// ---- Capture and cursor
+// -------------------------------------------------------------------------------------------
 HWND SetCapture(HWND window) {
   HWND old = gCapture;
   if (old == window) return old;
@@ -1884,7 +2102,9 @@ HWND SetCapture(HWND window) {
   return old;
 }
 
-HWND GetCapture() { return gCapture; }
+HWND GetCapture() {
+  return gCapture;
+}
 
 bool ReleaseCapture() {
   HWND old = gCapture;
@@ -1950,10 +2170,15 @@ SmallInt GetKeyState(Integer virtKey) {
   return gKeyDown[virtKey] ? -128 : 0;
 }
 
-Integer GetSystemMetricsDragWidth() { return 4; }
-Integer GetDoubleClickTime() { return 500; }
+Integer GetSystemMetricsDragWidth() {
+  return 4;
+}
+Integer GetDoubleClickTime() {
+  return 500;
+}
 
-// ---- Regions ---------------------------------------------------------------------------------------------------------
+// ---- Regions
+// ---------------------------------------------------------------------------------------------------------
 HRGN CreateRectRgn(Integer x1, Integer y1, Integer x2, Integer y2) {
   return new TRegionData{QRegion(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).normalized())};
 }
@@ -1974,23 +2199,37 @@ Integer CombineRgn(HRGN dest, HRGN a, HRGN b, Integer mode) {
   if (!dest || !a) return 0;
   QRegion r;
   switch (mode) {
-    case RGN_AND: r = a->Region.intersected(b->Region); break;
-    case RGN_OR: r = a->Region.united(b->Region); break;
-    case RGN_XOR: r = a->Region.xored(b->Region); break;
-    case RGN_DIFF: r = a->Region.subtracted(b->Region); break;
-    default: r = a->Region; break;
+    case RGN_AND:
+      r = a->Region.intersected(b->Region);
+      break;
+    case RGN_OR:
+      r = a->Region.united(b->Region);
+      break;
+    case RGN_XOR:
+      r = a->Region.xored(b->Region);
+      break;
+    case RGN_DIFF:
+      r = a->Region.subtracted(b->Region);
+      break;
+    default:
+      r = a->Region;
+      break;
   }
   dest->Region = r;
   return r.isEmpty() ? 1 : (r.rectCount() == 1 ? 2 : 3);
 }
-bool PtInRegion(HRGN rgn, Integer x, Integer y) { return rgn && rgn->Region.contains(QPoint(x, y)); }
+bool PtInRegion(HRGN rgn, Integer x, Integer y) {
+  return rgn && rgn->Region.contains(QPoint(x, y));
+}
 bool GetRgnBox(HRGN rgn, TRect& r) {
   if (!rgn) return false;
   QRect b = rgn->Region.boundingRect();
   r = Bounds(b.x(), b.y(), b.width(), b.height());
   return true;
 }
-void DeleteObject(HRGN rgn) { delete rgn; }
+void DeleteObject(HRGN rgn) {
+  delete rgn;
+}
 
 Integer SetWindowRgn(HWND window, HRGN rgn, bool redraw) {
   ws::TWindow* w = ws::Lookup(window);
@@ -2004,7 +2243,8 @@ Integer SetWindowRgn(HWND window, HRGN rgn, bool redraw) {
   return 1;
 }
 
-// ---- Device contexts -------------------------------------------------------------------------------------------------
+// ---- Device contexts
+// -------------------------------------------------------------------------------------------------
 QPainter* TDeviceContext::P() {
   if (!Painter) {
     if (!Device) return nullptr;
@@ -2031,14 +2271,17 @@ void TDeviceContext::Suspend() {
   }
 }
 
-TDeviceContext::~TDeviceContext() { Suspend(); }
+TDeviceContext::~TDeviceContext() {
+  Suspend();
+}
 
 namespace {
 KxOverlay* EnsureOverlay(ws::TWindow* w) {
   if (!w->Overlay && w->Widget) {
     auto* o = new KxOverlay(w->Widget);
     TRect ins = ws::Insets(w);
-    o->setGeometry(ins.Left, ins.Top, w->Widget->width() - ins.Left - ins.Right, w->Widget->height() - ins.Top - ins.Bottom);
+    o->setGeometry(ins.Left, ins.Top, w->Widget->width() - ins.Left - ins.Right,
+                   w->Widget->height() - ins.Top - ins.Bottom);
     o->show();
     o->raise();
     w->Overlay = o;
@@ -2107,7 +2350,9 @@ void OffsetDCOrigin(HDC dc, Integer dx, Integer dy) {
   dc->ApplyState();
 }
 
-TPoint GetDCOrigin(HDC dc) { return dc ? TPoint{dc->Origin.x(), dc->Origin.y()} : TPoint{}; }
+TPoint GetDCOrigin(HDC dc) {
+  return dc ? TPoint{dc->Origin.x(), dc->Origin.y()} : TPoint{};
+}
 
 Integer IntersectClipRect(HDC dc, Integer l, Integer t, Integer r, Integer b) {
   if (!dc) return 0;
@@ -2142,10 +2387,12 @@ TRect GetClipBox(HDC dc) {
 
 void FillRectDC(HDC dc, const TRect& r, TColor color) {
   if (!dc || dc->OverlayWindow) return;
-  if (QPainter* p = dc->P()) p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
+  if (QPainter* p = dc->P())
+    p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(color));
 }
 
-// ---- Timers ----------------------------------------------------------------------------------------------------------
+// ---- Timers
+// ----------------------------------------------------------------------------------------------------------
 Cardinal SetTimer(HWND window, Cardinal id, Cardinal interval) {
   ws::EnsureApplication();
   if (!ws::Lookup(window)) return 0;
@@ -2173,7 +2420,8 @@ bool KillTimer(HWND window, Cardinal id) {
   return true;
 }
 
-// ---- Metrics ----------------------------------------------------------------------------------------------------------
+// ---- Metrics
+// ----------------------------------------------------------------------------------------------------------
 TRect GetNonClientInsets(Cardinal style, Cardinal exStyle, bool hasMenu) {
   Integer frame = 0;
   if (style & WS_THICKFRAME)
@@ -2184,7 +2432,8 @@ TRect GetNonClientInsets(Cardinal style, Cardinal exStyle, bool hasMenu) {
     frame = 1;
   if (exStyle & WS_EX_CLIENTEDGE) frame += 2;
   TRect r{frame, frame, frame, frame};
-  if ((style & WS_CAPTION) == WS_CAPTION) r.Top += (exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION;
+  if ((style & WS_CAPTION) == WS_CAPTION)
+    r.Top += (exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION;
   if (hasMenu) r.Top += SM_CYMENU;
   if (style & WS_VSCROLL) r.Right += SM_CXVSCROLL;
   if (style & WS_HSCROLL) r.Bottom += SM_CYHSCROLL;

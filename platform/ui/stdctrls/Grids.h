@@ -11,13 +11,27 @@
 #include "platform/ui/stdctrls/Mask.h"
 
 enum TGridOption {
-  goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected, goRowSizing,
-  goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor, goThumbTracking
+  goFixedVertLine,
+  goFixedHorzLine,
+  goVertLine,
+  goHorzLine,
+  goRangeSelect,
+  goDrawFocusSelected,
+  goRowSizing,
+  goColSizing,
+  goRowMoving,
+  goColMoving,
+  goEditing,
+  goTabs,
+  goRowSelect,
+  goAlwaysShowEditor,
+  goThumbTracking
 };
 using TGridOptions = TSet<TGridOption>;
 PTypeInfo TypeInfo_TGridOption();
 PTypeInfo TypeInfo_TGridOptions();
-inline const TGridOptions GridOptionsDefault{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect};
+inline const TGridOptions GridOptionsDefault{goFixedVertLine, goFixedHorzLine, goVertLine,
+                                             goHorzLine, goRangeSelect};
 
 struct TGridCoord {
   Integer X = 0, Y = 0;
@@ -25,7 +39,9 @@ struct TGridCoord {
 };
 struct TGridRect {
   Integer Left = 0, Top = 0, Right = 0, Bottom = 0;
-  bool Contains(Integer col, Integer row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
+  bool Contains(Integer col, Integer row) const {
+    return col >= Left && col <= Right && row >= Top && row <= Bottom;
+  }
   bool operator==(const TGridRect& o) const {
     return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
   }
@@ -138,7 +154,6 @@ class TCustomGrid : public TCustomControl {
   // IsControl, then ColWidths and RowHeights once set.
   void DefineProperties(TFiler* filer) override;
 
-
  protected:
   friend class TInplaceEdit;
   void CreateParams(TCreateParams& params) override;
@@ -246,7 +261,8 @@ class TStringGrid;
 class TStringGridStrings : public TStrings {
   DECLARE_CLASS(TStringGridStrings, TStrings)
  public:
-  TStringGridStrings(TStringGrid* grid, bool column, Integer index) : FGrid(grid), FColumn(column), FIndex(index) {}
+  TStringGridStrings(TStringGrid* grid, bool column, Integer index)
+      : FGrid(grid), FColumn(column), FIndex(index) {}
   Integer Count() const override;
   String Get(Integer index) const override;
   void Put(Integer index, const String& s) override;

@@ -14,32 +14,79 @@
 
 using namespace stddescribe;
 
-DEFINE_TYPEINFO(TypeInfo_TLeftRight, MakeEnumType("TLeftRight", {"taLeftJustify", "taRightJustify"}))
-DEFINE_TYPEINFO(TypeInfo_TTextLayout, MakeEnumType("TTextLayout", {"tlTop", "tlCenter", "tlBottom"}))
-DEFINE_TYPEINFO(TypeInfo_TEditCharCase, MakeEnumType("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"}))
-DEFINE_TYPEINFO(TypeInfo_TBevelEdge, MakeEnumType("TBevelEdge", {"beLeft", "beTop", "beRight", "beBottom"}))
+DEFINE_TYPEINFO(TypeInfo_TLeftRight,
+                MakeEnumType("TLeftRight", {"taLeftJustify", "taRightJustify"}))
+DEFINE_TYPEINFO(TypeInfo_TTextLayout,
+                MakeEnumType("TTextLayout", {"tlTop", "tlCenter", "tlBottom"}))
+DEFINE_TYPEINFO(TypeInfo_TEditCharCase,
+                MakeEnumType("TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"}))
+DEFINE_TYPEINFO(TypeInfo_TBevelEdge,
+                MakeEnumType("TBevelEdge", {"beLeft", "beTop", "beRight", "beBottom"}))
 DEFINE_TYPEINFO(TypeInfo_TBevelEdges, MakeSetType("TBevelEdges", TypeInfo_TBevelEdge))
-DEFINE_TYPEINFO(TypeInfo_TBevelCut, MakeEnumType("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}))
-DEFINE_TYPEINFO(TypeInfo_TBevelKind, MakeEnumType("TBevelKind", {"bkNone", "bkTile", "bkSoft", "bkFlat"}))
-DEFINE_TYPEINFO(TypeInfo_TBevelWidth, MakeOrdinalType(tkInteger, "TBevelWidth", otSLong, 1, INT32_MAX))
-DEFINE_TYPEINFO(TypeInfo_TBorderWidth, MakeOrdinalType(tkInteger, "TBorderWidth", otSLong, 0, INT32_MAX))
-DEFINE_TYPEINFO(TypeInfo_TImeMode, MakeEnumType("TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel"}))
+DEFINE_TYPEINFO(TypeInfo_TBevelCut,
+                MakeEnumType("TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}))
+DEFINE_TYPEINFO(TypeInfo_TBevelKind,
+                MakeEnumType("TBevelKind", {"bkNone", "bkTile", "bkSoft", "bkFlat"}))
+DEFINE_TYPEINFO(TypeInfo_TBevelWidth,
+                MakeOrdinalType(tkInteger, "TBevelWidth", otSLong, 1, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TBorderWidth,
+                MakeOrdinalType(tkInteger, "TBorderWidth", otSLong, 0, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TImeMode,
+                MakeEnumType("TImeMode", {"imDisable", "imClose", "imOpen", "imDontCare",
+                                          "imSAlpha", "imAlpha", "imHira", "imSKata", "imKata",
+                                          "imChinese", "imSHanguel", "imHanguel"}))
 DEFINE_TYPEINFO(TypeInfo_TImeName, MakeStringType(tkLString, "TImeName"))
-DEFINE_TYPEINFO(TypeInfo_TScrollStyle, MakeEnumType("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}))
-DEFINE_TYPEINFO(TypeInfo_TCheckBoxState, MakeEnumType("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"}))
-DEFINE_TYPEINFO(TypeInfo_TListBoxStyle, MakeEnumType("TListBoxStyle", {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual", "lbVirtualOwnerDraw"}))
-DEFINE_TYPEINFO(TypeInfo_TComboBoxStyle, MakeEnumType("TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}))
-DEFINE_TYPEINFO(TypeInfo_TStaticBorderStyle, MakeEnumType("TStaticBorderStyle", {"sbsNone", "sbsSingle", "sbsSunken"}))
-DEFINE_TYPEINFO(TypeInfo_TScrollBarKind, MakeEnumType("TScrollBarKind", {"sbHorizontal", "sbVertical"}))
-DEFINE_TYPEINFO(TypeInfo_TScrollCode, MakeEnumType("TScrollCode", {"scLineUp", "scLineDown", "scPageUp", "scPageDown", "scPosition", "scTrack", "scTop", "scBottom", "scEndScroll"}))
-DEFINE_TYPEINFO(TypeInfo_TOwnerDrawStateFlag, MakeEnumType("TOwnerDrawStateFlag", {"odSelected", "odGrayed", "odDisabled", "odChecked", "odFocused", "odDefault", "odHotLight", "odInactive", "odNoAccel", "odNoFocusRect", "odReserved1", "odReserved2", "odComboBoxEdit"}))
-DEFINE_TYPEINFO(TypeInfo_TOwnerDrawState, MakeSetType("TOwnerDrawState", TypeInfo_TOwnerDrawStateFlag))
-DEFINE_TYPEINFO(TypeInfo_TDrawItemEvent, MakeMethodType("TDrawItemEvent", {{0, "Control", "TWinControl"}, {0, "Index", "Integer"}, {0, "Rect", "TRect"}, {0, "State", "TOwnerDrawState"}}))
-DEFINE_TYPEINFO(TypeInfo_TMeasureItemEvent, MakeMethodType("TMeasureItemEvent", {{0, "Control", "TWinControl"}, {0, "Index", "Integer"}, {pfVar, "Height", "Integer"}}))
-DEFINE_TYPEINFO(TypeInfo_TLBGetDataEvent, MakeMethodType("TLBGetDataEvent", {{0, "Control", "TWinControl"}, {0, "Index", "Integer"}, {pfVar, "Data", "string"}}))
-DEFINE_TYPEINFO(TypeInfo_TLBGetDataObjectEvent, MakeMethodType("TLBGetDataObjectEvent", {{0, "Control", "TWinControl"}, {0, "Index", "Integer"}, {pfVar, "DataObject", "TObject"}}))
-DEFINE_TYPEINFO(TypeInfo_TLBFindDataEvent, MakeMethodType("TLBFindDataEvent", {{0, "Control", "TWinControl"}, {0, "FindString", "string"}}, "Integer"))
-DEFINE_TYPEINFO(TypeInfo_TScrollEvent, MakeMethodType("TScrollEvent", {{0, "Sender", "TObject"}, {0, "ScrollCode", "TScrollCode"}, {pfVar, "ScrollPos", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TScrollStyle,
+                MakeEnumType("TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}))
+DEFINE_TYPEINFO(TypeInfo_TCheckBoxState,
+                MakeEnumType("TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"}))
+DEFINE_TYPEINFO(TypeInfo_TListBoxStyle,
+                MakeEnumType("TListBoxStyle",
+                             {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual",
+                              "lbVirtualOwnerDraw"}))
+DEFINE_TYPEINFO(TypeInfo_TComboBoxStyle,
+                MakeEnumType("TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList",
+                                                "csOwnerDrawFixed", "csOwnerDrawVariable"}))
+DEFINE_TYPEINFO(TypeInfo_TStaticBorderStyle,
+                MakeEnumType("TStaticBorderStyle", {"sbsNone", "sbsSingle", "sbsSunken"}))
+DEFINE_TYPEINFO(TypeInfo_TScrollBarKind,
+                MakeEnumType("TScrollBarKind", {"sbHorizontal", "sbVertical"}))
+DEFINE_TYPEINFO(TypeInfo_TScrollCode,
+                MakeEnumType("TScrollCode",
+                             {"scLineUp", "scLineDown", "scPageUp", "scPageDown", "scPosition",
+                              "scTrack", "scTop", "scBottom", "scEndScroll"}))
+DEFINE_TYPEINFO(TypeInfo_TOwnerDrawStateFlag,
+                MakeEnumType("TOwnerDrawStateFlag",
+                             {"odSelected", "odGrayed", "odDisabled", "odChecked", "odFocused",
+                              "odDefault", "odHotLight", "odInactive", "odNoAccel", "odNoFocusRect",
+                              "odReserved1", "odReserved2", "odComboBoxEdit"}))
+DEFINE_TYPEINFO(TypeInfo_TOwnerDrawState,
+                MakeSetType("TOwnerDrawState", TypeInfo_TOwnerDrawStateFlag))
+DEFINE_TYPEINFO(TypeInfo_TDrawItemEvent,
+                MakeMethodType("TDrawItemEvent", {{0, "Control", "TWinControl"},
+                                                  {0, "Index", "Integer"},
+                                                  {0, "Rect", "TRect"},
+                                                  {0, "State", "TOwnerDrawState"}}))
+DEFINE_TYPEINFO(TypeInfo_TMeasureItemEvent,
+                MakeMethodType("TMeasureItemEvent", {{0, "Control", "TWinControl"},
+                                                     {0, "Index", "Integer"},
+                                                     {pfVar, "Height", "Integer"}}))
+DEFINE_TYPEINFO(TypeInfo_TLBGetDataEvent,
+                MakeMethodType("TLBGetDataEvent", {{0, "Control", "TWinControl"},
+                                                   {0, "Index", "Integer"},
+                                                   {pfVar, "Data", "string"}}))
+DEFINE_TYPEINFO(TypeInfo_TLBGetDataObjectEvent,
+                MakeMethodType("TLBGetDataObjectEvent", {{0, "Control", "TWinControl"},
+                                                         {0, "Index", "Integer"},
+                                                         {pfVar, "DataObject", "TObject"}}))
+DEFINE_TYPEINFO(TypeInfo_TLBFindDataEvent,
+                MakeMethodType("TLBFindDataEvent",
+                               {{0, "Control", "TWinControl"}, {0, "FindString", "string"}},
+                               "Integer"))
+DEFINE_TYPEINFO(TypeInfo_TScrollEvent,
+                MakeMethodType("TScrollEvent", {{0, "Sender", "TObject"},
+                                                {0, "ScrollCode", "TScrollCode"},
+                                                {pfVar, "ScrollPos", "Integer"}}))
 
 namespace stddescribe {
 void UnknownMember(const char* className, const char* name) {
@@ -96,9 +143,12 @@ TSize MeasureText(TFont* font, const String& text) {
 
 Cardinal AlignmentFlags(TAlignment a) {
   switch (a) {
-    case taRightJustify: return DT_RIGHT;
-    case taCenter: return DT_CENTER;
-    default: return DT_LEFT;
+    case taRightJustify:
+      return DT_RIGHT;
+    case taCenter:
+      return DT_CENTER;
+    default:
+      return DT_LEFT;
   }
 }
 
@@ -106,39 +156,54 @@ Cardinal AlignmentFlags(TAlignment a) {
 IMPLEMENT_CLASS(TCustomLabel) {}
 IMPLEMENT_CLASS(TLabel) {
   Std(b, {"Align"});
-  b.Prop<&TCustomLabel::Alignment, &TCustomLabel::SetAlignment>("Alignment", TypeInfo_TAlignment).Default(taLeftJustify);
+  b.Prop<&TCustomLabel::Alignment, &TCustomLabel::SetAlignment>("Alignment", TypeInfo_TAlignment)
+      .Default(taLeftJustify);
   Std(b, {"Anchors"});
   PubAutoSize(b, true);
   Std(b, {"BiDiMode", "Caption"});
   PubColor(b, clNone);
   Std(b, {"Constraints", "DragCursor", "DragKind", "DragMode", "Enabled"});
-  b.Prop<&TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl>("FocusControl", ClassTypeInfo<TWinControl>);
+  b.Prop<&TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl>("FocusControl",
+                                                                      ClassTypeInfo<TWinControl>);
   Std(b, {"Font", "ParentBiDiMode"});
   PubParentColor(b, true);
   Std(b, {"ParentFont", "ParentShowHint", "PopupMenu"});
-  b.Prop<&TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar>("ShowAccelChar", TypeInfo_Boolean).Default(true);
+  b.Prop<&TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar>("ShowAccelChar",
+                                                                        TypeInfo_Boolean)
+      .Default(true);
   Std(b, {"ShowHint"});
-  b.Prop<&TCustomLabel::Transparent, &TCustomLabel::SetTransparent>("Transparent", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomLabel::Layout, &TCustomLabel::SetLayout>("Layout", TypeInfo_TTextLayout).Default(tlTop);
+  b.Prop<&TCustomLabel::Transparent, &TCustomLabel::SetTransparent>("Transparent", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomLabel::Layout, &TCustomLabel::SetLayout>("Layout", TypeInfo_TTextLayout)
+      .Default(tlTop);
   Std(b, {"Visible"});
-  b.Prop<&TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap>("WordWrap", TypeInfo_Boolean).Default(false);
+  b.Prop<&TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap>("WordWrap", TypeInfo_Boolean)
+      .Default(false);
   Events(b, kGraphicEvents);
 }
 
 // The edit's TabStop is published by TCustomEdit itself, so it stands
 // right after the members of TControl in form files.
-IMPLEMENT_CLASS(TCustomEdit) { PubTabStop(b, true); }
+IMPLEMENT_CLASS(TCustomEdit) {
+  PubTabStop(b, true);
+}
 
 namespace {
 template <class T>
 void DescribeEditHead(TClassBuilder<T>& b) {
   Std(b, {"Anchors"});
-  b.template Prop<&TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect>("AutoSelect", TypeInfo_Boolean).Default(true);
+  b.template Prop<&TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect>("AutoSelect",
+                                                                         TypeInfo_Boolean)
+      .Default(true);
   PubAutoSize(b, true);
   Bevels(b, {"BevelEdges", "BevelInner", "BevelKind", "BevelOuter"});
   Std(b, {"BiDiMode"});
-  b.template Prop<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsSingle);
-  b.template Prop<&TCustomEdit::CharCase, &TCustomEdit::SetCharCase>("CharCase", TypeInfo_TEditCharCase).Default(ecNormal);
+  b.template Prop<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle",
+                                                                           TypeInfo_TBorderStyle)
+      .Default(bsSingle);
+  b.template Prop<&TCustomEdit::CharCase, &TCustomEdit::SetCharCase>("CharCase",
+                                                                     TypeInfo_TEditCharCase)
+      .Default(ecNormal);
   PubColor(b, clWindow);
   Std(b, {"Constraints"});
   PubCtl3D(b);
@@ -148,24 +213,34 @@ void DescribeEditHead(TClassBuilder<T>& b) {
 template <class T>
 void DescribeEditTail(TClassBuilder<T>& b) {
   Std(b, {"Enabled", "Font"});
-  b.template Prop<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection", TypeInfo_Boolean).Default(true);
+  b.template Prop<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection",
+                                                                               TypeInfo_Boolean)
+      .Default(true);
   Bevels(b, {"ImeMode", "ImeName"});
-  b.template Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo_Integer).Default(0);
-  b.template Prop<&TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert>("OEMConvert", TypeInfo_Boolean).Default(false);
+  b.template Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength",
+                                                                       TypeInfo_Integer)
+      .Default(0);
+  b.template Prop<&TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert>("OEMConvert",
+                                                                         TypeInfo_Boolean)
+      .Default(false);
   Std(b, {"ParentBiDiMode"});
   PubParentColor(b, false);
   Std(b, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
-  b.template Prop<&TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar>("PasswordChar", TypeInfo_Char).Default(0);
+  b.template Prop<&TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar>("PasswordChar",
+                                                                             TypeInfo_Char)
+      .Default(0);
   Std(b, {"PopupMenu"});
-  b.template Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo_Boolean).Default(false);
+  b.template Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo_Boolean)
+      .Default(false);
   Std(b, {"ShowHint", "TabOrder"});
   PubTabStop(b, true);
   b.template Prop<&TCustomEdit::Text, &TCustomEdit::SetTextProp>("Text", TypeInfo_TCaption);
   Std(b, {"Visible"});
-  b.template Prop<&TCustomEdit::OnChange, &TCustomEdit::OnChange>("OnChange", TypeInfo_TNotifyEvent);
-  Events(b, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
-             "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove",
-             "OnMouseUp", "OnStartDrag"});
+  b.template Prop<&TCustomEdit::OnChange, &TCustomEdit::OnChange>("OnChange",
+                                                                  TypeInfo_TNotifyEvent);
+  Events(b, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
+             "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+             "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
 }
 }  // namespace
 
@@ -178,38 +253,51 @@ IMPLEMENT_CLASS(TMemoStrings) {}
 IMPLEMENT_CLASS(TCustomMemo) {}
 IMPLEMENT_CLASS(TMemo) {
   Std(b, {"Align"});
-  b.Prop<&TCustomMemo::Alignment, &TCustomMemo::SetAlignment>("Alignment", TypeInfo_TAlignment).Default(taLeftJustify);
+  b.Prop<&TCustomMemo::Alignment, &TCustomMemo::SetAlignment>("Alignment", TypeInfo_TAlignment)
+      .Default(taLeftJustify);
   Std(b, {"Anchors"});
   Bevels(b, {"BevelEdges", "BevelInner", "BevelKind", "BevelOuter"});
   Std(b, {"BiDiMode"});
-  b.Prop<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsSingle);
+  b.Prop<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle",
+                                                                  TypeInfo_TBorderStyle)
+      .Default(bsSingle);
   PubColor(b, clWindow);
   Std(b, {"Constraints"});
   PubCtl3D(b);
   Std(b, {"DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
-  b.Prop<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection", TypeInfo_Boolean).Default(true);
+  b.Prop<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection",
+                                                                      TypeInfo_Boolean)
+      .Default(true);
   Bevels(b, {"ImeMode", "ImeName"});
   b.Prop<&TCustomMemo::Lines, &TCustomMemo::SetLines>("Lines", ClassTypeInfo<TStrings>);
-  b.Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo_Integer).Default(0);
-  b.Prop<&TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert>("OEMConvert", TypeInfo_Boolean).Default(false);
+  b.Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength", TypeInfo_Integer)
+      .Default(0);
+  b.Prop<&TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert>("OEMConvert", TypeInfo_Boolean)
+      .Default(false);
   Std(b, {"ParentBiDiMode"});
   PubParentColor(b, false);
   Std(b, {"ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu"});
-  b.Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars>("ScrollBars", TypeInfo_TScrollStyle).Default(ssNone);
+  b.Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars>("ScrollBars", TypeInfo_TScrollStyle)
+      .Default(ssNone);
   Std(b, {"ShowHint", "TabOrder"});
   PubTabStop(b, true);
   Std(b, {"Visible"});
-  b.Prop<&TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns>("WantReturns", TypeInfo_Boolean).Default(true);
-  b.Prop<&TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs>("WantTabs", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap>("WordWrap", TypeInfo_Boolean).Default(true);
+  b.Prop<&TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns>("WantReturns", TypeInfo_Boolean)
+      .Default(true);
+  b.Prop<&TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs>("WantTabs", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap>("WordWrap", TypeInfo_Boolean)
+      .Default(true);
   b.Prop<&TCustomEdit::OnChange, &TCustomEdit::OnChange>("OnChange", TypeInfo_TNotifyEvent);
-  Events(b, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
-             "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove",
-             "OnMouseUp", "OnStartDrag"});
+  Events(b, {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
+             "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+             "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
 }
 
-// ---- TCustomLabel ------------------------------------------------------------------------------------
+// ---- TCustomLabel
+// ------------------------------------------------------------------------------------
 TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
   FControlStyle.Include(csOpaque).Include(csReplicatable);
   FAutoSize = true;
@@ -275,7 +363,9 @@ void TCustomLabel::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
 }
 
-String TCustomLabel::DisplayText() const { return FShowAccelChar ? StripAccelChars(Caption()) : Caption(); }
+String TCustomLabel::DisplayText() const {
+  return FShowAccelChar ? StripAccelChars(Caption()) : Caption();
+}
 
 void TCustomLabel::DoDrawText(TRect& r, Cardinal flags) {
   String text = Caption();
@@ -312,7 +402,8 @@ void TCustomLabel::Paint() {
     c->FillRect(r);
   }
   c->Brush()->SetStyle(bsClear);
-  Cardinal flags = DT_EXPANDTABS | AlignmentFlags(FAlignment) | (FWordWrap ? Cardinal(DT_WORDBREAK) : 0u);
+  Cardinal flags =
+      DT_EXPANDTABS | AlignmentFlags(FAlignment) | (FWordWrap ? Cardinal(DT_WORDBREAK) : 0u);
   if (FLayout != tlTop) {
     TRect calc = r;
     DoDrawText(calc, flags | DT_CALCRECT);
@@ -339,7 +430,9 @@ void TCustomLabel::AdjustBounds() {
   SetBounds(x, Top(), r.Width(), r.Height());
 }
 
-void TCustomLabel::Loaded() { inherited::Loaded(); }
+void TCustomLabel::Loaded() {
+  inherited::Loaded();
+}
 
 void TCustomLabel::Dispatch(TMessage& m) {
   switch (m.Msg) {
@@ -352,19 +445,22 @@ void TCustomLabel::Dispatch(TMessage& m) {
       AdjustBounds();
       return;
     case CM_DIALOGCHAR:
-      if (FFocusControl && Enabled() && FShowAccelChar && IsAccel(static_cast<Word>(m.WParam), Caption()) &&
-          FFocusControl->CanFocus()) {
+      if (FFocusControl && Enabled() && FShowAccelChar &&
+          IsAccel(static_cast<Word>(m.WParam), Caption()) && FFocusControl->CanFocus()) {
         FFocusControl->SetFocus();
         m.Result = 1;
       }
       return;
-    default: inherited::Dispatch(m);
+    default:
+      inherited::Dispatch(m);
   }
 }
 
-// ---- TCustomEdit --------------------------------------------------------------------------------------
+// ---- TCustomEdit
+// --------------------------------------------------------------------------------------
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
-  FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight, csOpaque};
+  FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption,
+                                csDoubleClicks, csFixedHeight, csOpaque};
   FAutoSize = true;
   FParentColor = false;
   FColor = clWindow;
@@ -373,7 +469,9 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 121, 21);
 }
 
-TCustomEdit::~TCustomEdit() { Destroying(); }
+TCustomEdit::~TCustomEdit() {
+  Destroying();
+}
 
 void TCustomEdit::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
@@ -520,7 +618,9 @@ void TCustomEdit::SelectAll() {
   if (FWindow) stdws::EditSetSel(FWindow, FSelStart, FSelLength);
 }
 
-void TCustomEdit::Clear() { SetText(""); }
+void TCustomEdit::Clear() {
+  SetText("");
+}
 
 void TCustomEdit::ClearSelection() {
   if (SelLength() > 0) SetSelText("");
@@ -544,7 +644,9 @@ void TCustomEdit::PasteFromClipboard() {
   if (!t.empty()) SetSelText(t);
 }
 
-bool TCustomEdit::CanUndo() const { return FWindow ? stdws::EditCanUndo(FWindow) : FCanUndo; }
+bool TCustomEdit::CanUndo() const {
+  return FWindow ? stdws::EditCanUndo(FWindow) : FCanUndo;
+}
 
 void TCustomEdit::Undo() {
   if (FWindow) {
@@ -564,7 +666,9 @@ void TCustomEdit::ClearUndo() {
   if (FWindow) stdws::EditClearUndo(FWindow);
 }
 
-Integer TCustomEdit::EditTextLength() { return static_cast<Integer>(UTF8ToUTF16(GetText()).size()); }
+Integer TCustomEdit::EditTextLength() {
+  return static_cast<Integer>(UTF8ToUTF16(GetText()).size());
+}
 
 TRect TCustomEdit::FormatRect() const {
   if (FWindow) return stdws::EditFormatRect(FWindow);
@@ -613,22 +717,28 @@ void TCustomEdit::Dispatch(TMessage& m) {
     case WM_GETDLGCODE:
       m.Result = DLGC_WANTCHARS | DLGC_WANTARROWS;
       return;
-    default: inherited::Dispatch(m);
+    default:
+      inherited::Dispatch(m);
   }
 }
 
-// ---- TMemoStrings ------------------------------------------------------------------------------------------
-Integer TMemoStrings::Count() const { return static_cast<Integer>(FMemo->LineCache().size()); }
+// ---- TMemoStrings
+// ------------------------------------------------------------------------------------------
+Integer TMemoStrings::Count() const {
+  return static_cast<Integer>(FMemo->LineCache().size());
+}
 
 String TMemoStrings::Get(Integer index) const {
   const auto& l = FMemo->LineCache();
-  if (index < 0 || index >= static_cast<Integer>(l.size())) Error("List index out of bounds (%d)", index);
+  if (index < 0 || index >= static_cast<Integer>(l.size()))
+    Error("List index out of bounds (%d)", index);
   return l[index];
 }
 
 void TMemoStrings::Put(Integer index, const String& s) {
   std::vector<String> l = FMemo->LineCache();
-  if (index < 0 || index >= static_cast<Integer>(l.size())) Error("List index out of bounds (%d)", index);
+  if (index < 0 || index >= static_cast<Integer>(l.size()))
+    Error("List index out of bounds (%d)", index);
   l[index] = s;
   FMemo->SetLinesFrom(std::move(l));
 }
@@ -637,20 +747,23 @@ void TMemoStrings::Insert(Integer index, const String& s) {
   if (FMemo->FLinesUpdating) {
     // Inside an update the lines grow in place; the text follows at the end.
     auto& l = const_cast<std::vector<String>&>(FMemo->LineCache());
-    if (index < 0 || index > static_cast<Integer>(l.size())) Error("List index out of bounds (%d)", index);
+    if (index < 0 || index > static_cast<Integer>(l.size()))
+      Error("List index out of bounds (%d)", index);
     l.insert(l.begin() + index, s);
     FMemo->FTextStale = true;
     return;
   }
   std::vector<String> l = FMemo->LineCache();
-  if (index < 0 || index > static_cast<Integer>(l.size())) Error("List index out of bounds (%d)", index);
+  if (index < 0 || index > static_cast<Integer>(l.size()))
+    Error("List index out of bounds (%d)", index);
   l.insert(l.begin() + index, s);
   FMemo->SetLinesFrom(std::move(l));
 }
 
 void TMemoStrings::Delete(Integer index) {
   std::vector<String> l = FMemo->LineCache();
-  if (index < 0 || index >= static_cast<Integer>(l.size())) Error("List index out of bounds (%d)", index);
+  if (index < 0 || index >= static_cast<Integer>(l.size()))
+    Error("List index out of bounds (%d)", index);
   l.erase(l.begin() + index);
   FMemo->SetLinesFrom(std::move(l));
 }
@@ -664,9 +777,13 @@ void TMemoStrings::Clear() {
   FMemo->SetText("");
 }
 
-String TMemoStrings::Text() const { return TStrings::Text(); }
+String TMemoStrings::Text() const {
+  return TStrings::Text();
+}
 
-void TMemoStrings::SetText(const String& text) { FMemo->SetText(text); }
+void TMemoStrings::SetText(const String& text) {
+  FMemo->SetText(text);
+}
 
 void TMemoStrings::SetUpdateState(bool updating) {
   FMemo->FLinesUpdating = updating;
@@ -676,7 +793,8 @@ void TMemoStrings::SetUpdateState(bool updating) {
   }
 }
 
-// ---- TCustomMemo -------------------------------------------------------------------------------------------
+// ---- TCustomMemo
+// -------------------------------------------------------------------------------------------
 TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner) {
   FLines = std::make_unique<TMemoStrings>(this);
   FAutoSize = false;
@@ -684,7 +802,9 @@ TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner) {
   SetBounds(0, 0, 185, 89);
 }
 
-TCustomMemo::~TCustomMemo() { Destroying(); }
+TCustomMemo::~TCustomMemo() {
+  Destroying();
+}
 
 void TCustomMemo::CreateParams(TCreateParams& params) {
   inherited::CreateParams(params);
@@ -798,18 +918,20 @@ void TCustomMemo::Dispatch(TMessage& m) {
       m.Result = code;
       return;
     }
-    default: inherited::Dispatch(m);
+    default:
+      inherited::Dispatch(m);
   }
 }
 
-// ---- Registration ---------------------------------------------------------------------------------------
+// ---- Registration
+// ---------------------------------------------------------------------------------------
 void RegisterStdCtrlsClasses() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterControlsClasses();
-  RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TButton::StaticClass(),
-                   TCheckBox::StaticClass(), TRadioButton::StaticClass(), TListBox::StaticClass(),
-                   TComboBox::StaticClass(), TScrollBar::StaticClass(), TGroupBox::StaticClass(),
-                   TStaticText::StaticClass()});
+  RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(),
+                   TButton::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
+                   TListBox::StaticClass(), TComboBox::StaticClass(), TScrollBar::StaticClass(),
+                   TGroupBox::StaticClass(), TStaticText::StaticClass()});
 }

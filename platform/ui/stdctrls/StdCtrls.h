@@ -37,7 +37,20 @@ using TBevelWidth = Integer;
 PTypeInfo TypeInfo_TBevelWidth();
 using TBorderWidth = Integer;
 PTypeInfo TypeInfo_TBorderWidth();
-enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel, imHanguel };
+enum TImeMode {
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
+};
 PTypeInfo TypeInfo_TImeMode();
 using TImeName = String;
 PTypeInfo TypeInfo_TImeName();
@@ -45,18 +58,45 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 PTypeInfo TypeInfo_TScrollStyle();
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 PTypeInfo TypeInfo_TCheckBoxState();
-enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
+enum TListBoxStyle {
+  lbStandard,
+  lbOwnerDrawFixed,
+  lbOwnerDrawVariable,
+  lbVirtual,
+  lbVirtualOwnerDraw
+};
 PTypeInfo TypeInfo_TListBoxStyle();
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 PTypeInfo TypeInfo_TComboBoxStyle();
 enum TStaticBorderStyle { sbsNone, sbsSingle, sbsSunken };
 PTypeInfo TypeInfo_TStaticBorderStyle();
 PTypeInfo TypeInfo_TScrollBarKind();
-enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+enum TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
 PTypeInfo TypeInfo_TScrollCode();
 enum TOwnerDrawStateFlag {
-  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
-  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
 };
 using TOwnerDrawState = TSet<TOwnerDrawStateFlag>;
 PTypeInfo TypeInfo_TOwnerDrawState();
@@ -87,40 +127,82 @@ struct TWinBevel {
 // Accessors of the bevel, the input method and the Ctl3D stored rule,
 // shared by the windowed standard controls that publish them. A panel has
 // its own inner and outer bevels and takes only the edges and the kind.
-#define KX_WIN_BEVEL_EDGES                                                     \
- public:                                                                      \
-  TBevelEdges BevelEdges() const { return FBevel.Edges; }                      \
-  void SetBevelEdges(TBevelEdges v) { FBevel.Edges = v; BevelChanged(); }      \
-  TBevelKind BevelKind() const { return FBevel.Kind; }                          \
-  void SetBevelKind(TBevelKind v) { FBevel.Kind = v; BevelChanged(); }          \
-  bool IsCtl3DStored() const { return !ParentCtl3D(); }                        \
-  bool GetCtl3DProp() const { return Ctl3D(); }                                \
-  void SetCtl3DProp(bool v) { SetCtl3D(v); SetParentCtl3D(false); }            \
-                                                                               \
- protected:                                                                    \
-  void BevelChanged() { Invalidate(); }                                        \
-  TWinBevel FBevel;                                                            \
-                                                                               \
+#define KX_WIN_BEVEL_EDGES            \
+ public:                              \
+  TBevelEdges BevelEdges() const {    \
+    return FBevel.Edges;              \
+  }                                   \
+  void SetBevelEdges(TBevelEdges v) { \
+    FBevel.Edges = v;                 \
+    BevelChanged();                   \
+  }                                   \
+  TBevelKind BevelKind() const {      \
+    return FBevel.Kind;               \
+  }                                   \
+  void SetBevelKind(TBevelKind v) {   \
+    FBevel.Kind = v;                  \
+    BevelChanged();                   \
+  }                                   \
+  bool IsCtl3DStored() const {        \
+    return !ParentCtl3D();            \
+  }                                   \
+  bool GetCtl3DProp() const {         \
+    return Ctl3D();                   \
+  }                                   \
+  void SetCtl3DProp(bool v) {         \
+    SetCtl3D(v);                      \
+    SetParentCtl3D(false);            \
+  }                                   \
+                                      \
+ protected:                           \
+  void BevelChanged() {               \
+    Invalidate();                     \
+  }                                   \
+  TWinBevel FBevel;                   \
+                                      \
  private:
 
-#define KX_WINCONTROL_EXTRAS                                                   \
-  KX_WIN_BEVEL_EDGES                                                           \
- public:                                                                      \
-  TBevelCut BevelInner() const { return FBevel.Inner; }                         \
-  void SetBevelInner(TBevelCut v) { FBevel.Inner = v; BevelChanged(); }         \
-  TBevelCut BevelOuter() const { return FBevel.Outer; }                         \
-  void SetBevelOuter(TBevelCut v) { FBevel.Outer = v; BevelChanged(); }         \
-  TBevelWidth BevelWidthProp() const { return FBevel.Width; }                   \
-  void SetBevelWidthProp(TBevelWidth v) { FBevel.Width = v; BevelChanged(); }   \
-  TImeMode ImeMode() const { return FImeMode; }                                \
-  void SetImeMode(TImeMode v) { FImeMode = v; }                                \
-  const TImeName& ImeName() const { return FImeName; }                         \
-  void SetImeName(const TImeName& v) { FImeName = v; }                         \
-                                                                               \
- protected:                                                                    \
-  TImeMode FImeMode = imDontCare;                                              \
-  TImeName FImeName;                                                           \
-                                                                               \
+#define KX_WINCONTROL_EXTRAS              \
+  KX_WIN_BEVEL_EDGES                      \
+ public:                                  \
+  TBevelCut BevelInner() const {          \
+    return FBevel.Inner;                  \
+  }                                       \
+  void SetBevelInner(TBevelCut v) {       \
+    FBevel.Inner = v;                     \
+    BevelChanged();                       \
+  }                                       \
+  TBevelCut BevelOuter() const {          \
+    return FBevel.Outer;                  \
+  }                                       \
+  void SetBevelOuter(TBevelCut v) {       \
+    FBevel.Outer = v;                     \
+    BevelChanged();                       \
+  }                                       \
+  TBevelWidth BevelWidthProp() const {    \
+    return FBevel.Width;                  \
+  }                                       \
+  void SetBevelWidthProp(TBevelWidth v) { \
+    FBevel.Width = v;                     \
+    BevelChanged();                       \
+  }                                       \
+  TImeMode ImeMode() const {              \
+    return FImeMode;                      \
+  }                                       \
+  void SetImeMode(TImeMode v) {           \
+    FImeMode = v;                         \
+  }                                       \
+  const TImeName& ImeName() const {       \
+    return FImeName;                      \
+  }                                       \
+  void SetImeName(const TImeName& v) {    \
+    FImeName = v;                         \
+  }                                       \
+                                          \
+ protected:                               \
+  TImeMode FImeMode = imDontCare;         \
+  TImeName FImeName;                      \
+                                          \
  private:
 
 // Stored rules of the members an action supplies: a member that follows
@@ -139,37 +221,52 @@ void DefineIsControl(TFiler* filer, bool& isControl);
 
 // Stored rules every standard control shares (the platform keeps them in
 // TControl): anchors relative to the alignment and the IsControl flag.
-#define KX_CONTROL_RULE_MEMBERS                                                   \
- public:                                                                         \
-  bool IsAnchorsStored() const { return stdactionlink::AnchorsStored(this); }    \
-  bool IsControl() const { return FIsControl; }                                  \
-  void SetIsControl(bool v) { FIsControl = v; }                                  \
-                                                                                 \
- protected:                                                                      \
-  bool FIsControl = false;                                                       \
-                                                                                 \
+#define KX_CONTROL_RULE_MEMBERS                \
+ public:                                       \
+  bool IsAnchorsStored() const {               \
+    return stdactionlink::AnchorsStored(this); \
+  }                                            \
+  bool IsControl() const {                     \
+    return FIsControl;                         \
+  }                                            \
+  void SetIsControl(bool v) {                  \
+    FIsControl = v;                            \
+  }                                            \
+                                               \
+ protected:                                    \
+  bool FIsControl = false;                     \
+                                               \
  private:
 
-#define KX_CONTROL_RULES                                                          \
-  KX_CONTROL_RULE_MEMBERS                                                        \
- public:                                                                         \
-  void DefineProperties(TFiler* filer) override {                                \
-    inherited::DefineProperties(filer);                                          \
-    stdactionlink::DefineIsControl(filer, FIsControl);                           \
-  }                                                                              \
-                                                                                 \
+#define KX_CONTROL_RULES                               \
+  KX_CONTROL_RULE_MEMBERS                              \
+ public:                                               \
+  void DefineProperties(TFiler* filer) override {      \
+    inherited::DefineProperties(filer);                \
+    stdactionlink::DefineIsControl(filer, FIsControl); \
+  }                                                    \
+                                                       \
  private:
 
-#define KX_ACTION_STORED                                                         \
- public:                                                                        \
-  bool IsCaptionStored() const { return stdactionlink::CaptionStored(this); }   \
-  bool IsEnabledStored() const { return stdactionlink::EnabledStored(this); }   \
-  bool IsVisibleStored() const { return stdactionlink::VisibleStored(this); }   \
-  bool IsOnClickStored() const { return stdactionlink::OnClickStored(this); }   \
-                                                                                \
+#define KX_ACTION_STORED                       \
+ public:                                       \
+  bool IsCaptionStored() const {               \
+    return stdactionlink::CaptionStored(this); \
+  }                                            \
+  bool IsEnabledStored() const {               \
+    return stdactionlink::EnabledStored(this); \
+  }                                            \
+  bool IsVisibleStored() const {               \
+    return stdactionlink::VisibleStored(this); \
+  }                                            \
+  bool IsOnClickStored() const {               \
+    return stdactionlink::OnClickStored(this); \
+  }                                            \
+                                               \
  private:
 
-// ---- Labels ---------------------------------------------------------------------------------------
+// ---- Labels
+// ---------------------------------------------------------------------------------------
 class TCustomLabel : public TGraphicControl {
   DECLARE_CLASS(TCustomLabel, TGraphicControl)
   KX_CONTROL_RULES
@@ -216,9 +313,10 @@ class TLabel : public TCustomLabel {
   explicit TLabel(TComponent* owner) : TCustomLabel(owner) {}
 };
 
-// ---- Edits --------------------------------------------------------------------------------------------
-// The standard edit actions (cut, copy, paste, delete, undo, select all) act
-// on the focused edit through IEditActionTarget.
+// ---- Edits
+// -------------------------------------------------------------------------------------------- The
+// standard edit actions (cut, copy, paste, delete, undo, select all) act on the focused edit
+// through IEditActionTarget.
 class TCustomEdit : public TWinControl, public IEditActionTarget {
   DECLARE_CLASS(TCustomEdit, TWinControl)
   KX_CONTROL_RULES
@@ -396,7 +494,8 @@ class TMemo : public TCustomMemo {
   explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
 };
 
-// ---- Buttons ----------------------------------------------------------------------------------------------
+// ---- Buttons
+// ----------------------------------------------------------------------------------------------
 class TButtonControl : public TWinControl {
   DECLARE_CLASS(TButtonControl, TWinControl)
   KX_CONTROL_RULES
@@ -407,7 +506,10 @@ class TButtonControl : public TWinControl {
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool v);
   bool DoubleBuffered() const { return FDoubleBuffered; }
-  void SetDoubleBuffered(bool v) { FDoubleBuffered = v; FParentDoubleBuffered = false; }
+  void SetDoubleBuffered(bool v) {
+    FDoubleBuffered = v;
+    FParentDoubleBuffered = false;
+  }
   bool ParentDoubleBuffered() const { return FParentDoubleBuffered; }
   void SetParentDoubleBuffered(bool v) { FParentDoubleBuffered = v; }
   bool IsDoubleBufferedStored() const { return !FParentDoubleBuffered; }
@@ -498,9 +600,10 @@ class TRadioButton : public TButtonControl {
   bool FChecked = false;
 };
 
-// ---- Item lists --------------------------------------------------------------------------------------
-// Receives the changes of a control's item list as they happen, so that the
-// native widget follows one item at a time; Reset means "everything".
+// ---- Item lists
+// -------------------------------------------------------------------------------------- Receives
+// the changes of a control's item list as they happen, so that the native widget follows one item
+// at a time; Reset means "everything".
 class IItemListener {
  public:
   virtual ~IItemListener() = default;
@@ -729,7 +832,8 @@ class TComboBox : public TCustomComboBox {
   explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}
 };
 
-// ---- Scroll bars ------------------------------------------------------------------------------------------
+// ---- Scroll bars
+// ------------------------------------------------------------------------------------------
 class TScrollBar : public TWinControl {
   DECLARE_CLASS(TScrollBar, TWinControl)
   KX_CONTROL_RULES
@@ -772,7 +876,8 @@ class TScrollBar : public TWinControl {
   Integer FPosition = 0;
 };
 
-// ---- Group boxes and static texts -------------------------------------------------------------------
+// ---- Group boxes and static texts
+// -------------------------------------------------------------------
 class TCustomGroupBox : public TCustomControl {
   DECLARE_CLASS(TCustomGroupBox, TCustomControl)
   KX_CONTROL_RULES

@@ -1,13 +1,13 @@
 // Reading and writing live components through the component stream.
 #include <gtest/gtest.h>
 
-#include "tests/support/TestClasses.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
+#include "tests/support/TestClasses.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ String ToText(const String& binary) {
 String WriteRoot(TComponent* root) {
   TMemoryStream bin;
   WriteComponentToStream(bin, root);
-  return ToText(String(static_cast<const char*>(bin.Memory()), static_cast<std::size_t>(bin.Size())));
+  return ToText(
+      String(static_cast<const char*>(bin.Memory()), static_cast<std::size_t>(bin.Size())));
 }
 
 struct ReadResult {
@@ -156,16 +157,20 @@ TEST_F(ComponentStreaming, CollectionsEqualToTheAncestorsAreLeftOut) {
       TWriter writer(bin, 4096);
       writer.WriteDescendent(&form, &ancestor);
     }
-    return ToText(String(static_cast<const char*>(bin.Memory()), static_cast<std::size_t>(bin.Size())));
+    return ToText(
+        String(static_cast<const char*>(bin.Memory()), static_cast<std::size_t>(bin.Size())));
   };
   EXPECT_EQ(descendentText().find("Items"), String::npos) << descendentText();
 
-  static_cast<TTestItem*>(static_cast<TTestWidget*>(form.FindComponent("Widget1"))->Items()->Items(0))->Caption =
-      "changed";
+  static_cast<TTestItem*>(
+      static_cast<TTestWidget*>(form.FindComponent("Widget1"))->Items()->Items(0))
+      ->Caption = "changed";
   static_cast<TTestWidget*>(form.FindComponent("Widget3"))->Items()->Add();
   String changed = descendentText();
   EXPECT_NE(changed.find("Caption = 'changed'"), String::npos) << changed;
-  EXPECT_NE(changed.find("  inherited Widget3: TTestWidget\n    Items = <\n      item\n      end>\n"), String::npos)
+  EXPECT_NE(
+      changed.find("  inherited Widget3: TTestWidget\n    Items = <\n      item\n      end>\n"),
+      String::npos)
       << changed;
 }
 
@@ -254,8 +259,10 @@ TEST_F(ComponentStreaming, ReferencesIntoOtherRootsResolveThroughTheLookupChain)
   int token = RegisterFindGlobalComponent(
       [&](const String& name) -> TComponent* { return name == "Other" ? &other : nullptr; });
   TTestForm form(nullptr);
-  ReadText("object F: TTestForm\n  object Widget1: TTestWidget\n    Count = 0\n    Buddy = Other.Target\n  end\nend\n",
-           &form);
+  ReadText(
+      "object F: TTestForm\n  object Widget1: TTestWidget\n    Count = 0\n    Buddy = "
+      "Other.Target\n  end\nend\n",
+      &form);
   EXPECT_EQ(form.Widget1->Buddy(), target);
   EXPECT_NE(WriteRoot(&form).find("Buddy = Other.Target"), String::npos);
   UnregisterFindGlobalComponent(token);
@@ -289,8 +296,8 @@ TEST_F(ComponentStreaming, WriterNamesEventsThroughAReplaceableMethodTable) {
   w->SetName("Widget1");
   w->OnClick.SetMethod(TMethod{PlaceholderCode(2), &form});
   // Entries: count, then size (name length + 7), code, name length, name.
-  const std::uint8_t table[] = {2, 0,                                      //
-                                7 + 3, 0, 1, 0, 0, 0, 3, 'O', 'n', 'e',    //
+  const std::uint8_t table[] = {2,     0,                                //
+                                7 + 3, 0, 1, 0, 0, 0, 3, 'O', 'n', 'e',  //
                                 7 + 3, 0, 2, 0, 0, 0, 3, 'T', 'w', 'o'};
   TClass cls = TTestForm::StaticClass();
   const std::uint8_t* saved = cls->MethodTable;
@@ -303,7 +310,8 @@ TEST_F(ComponentStreaming, WriterNamesEventsThroughAReplaceableMethodTable) {
 TEST_F(ComponentStreaming, ReadComponentsReadsASequenceOfStreams) {
   // Two streams back to back, ended by an end-of-list byte: a clipboard block.
   String block = ToBinary("object A: TTestWidget\n  Count = 1\nend\n") +
-                 ToBinary("object B: TTestWidget\n  Count = 2\n  Buddy = A\nend\n") + String(1, '\0');
+                 ToBinary("object B: TTestWidget\n  Count = 2\n  Buddy = A\nend\n") +
+                 String(1, '\0');
   TTestForm form(nullptr);
   TStringStream in(block);
   TReader reader(in, 4096);

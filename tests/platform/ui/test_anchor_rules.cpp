@@ -2,7 +2,6 @@
 // when DesignSize is written, and scroll ranges of forms that do not
 // scroll.
 #include "UiFixture.h"
-
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -19,13 +18,19 @@ String Panel(const char* name, const char* bounds, const char* anchors) {
 // A form whose children were designed in a client area of 260x170 and
 // that is stored with a client size of 300x200.
 String FixtureText() {
-  return String("object Anchored: TForm\n  AutoScroll = False\n  ClientHeight = 200\n  ClientWidth = 300\n") +
+  return String(
+             "object Anchored: TForm\n  AutoScroll = False\n  ClientHeight = 200\n  ClientWidth = "
+             "300\n") +
          "  DesignSize = (\n    260\n    170)\n" +
-         Panel("Stretch", "    Left = 10\n    Top = 10\n    Width = 200\n    Height = 20\n", "[akLeft, akTop, akRight]") +
-         Panel("Corner", "    Left = 200\n    Top = 130\n    Width = 50\n    Height = 30\n", "[akRight, akBottom]") +
+         Panel("Stretch", "    Left = 10\n    Top = 10\n    Width = 200\n    Height = 20\n",
+               "[akLeft, akTop, akRight]") +
+         Panel("Corner", "    Left = 200\n    Top = 130\n    Width = 50\n    Height = 30\n",
+               "[akRight, akBottom]") +
          Panel("Centre", "    Left = 105\n    Top = 70\n    Width = 50\n    Height = 30\n", "[]") +
-         Panel("Tall", "    Left = 10\n    Top = 40\n    Width = 20\n    Height = 80\n", "[akLeft, akTop, akBottom]") +
-         Panel("Fixed", "    Left = 10\n    Top = 130\n    Width = 50\n    Height = 30\n", "") + "end\n";
+         Panel("Tall", "    Left = 10\n    Top = 40\n    Width = 20\n    Height = 80\n",
+               "[akLeft, akTop, akBottom]") +
+         Panel("Fixed", "    Left = 10\n    Top = 130\n    Width = 50\n    Height = 30\n", "") +
+         "end\n";
 }
 
 struct TPlaces {
@@ -41,7 +46,9 @@ void ExpectPlaces(TForm* form, const TPlaces& p, const char* when) {
   EXPECT_EQ(at("Fixed"), p.Fixed) << when;
 }
 
-bool Has(const String& text, const String& part) { return text.find(part) != String::npos; }
+bool Has(const String& text, const String& part) {
+  return text.find(part) != String::npos;
+}
 
 const TPlaces kAsRead{Bounds(10, 10, 200, 20), Bounds(200, 130, 50, 30), Bounds(105, 70, 50, 30),
                       Bounds(10, 40, 20, 80), Bounds(10, 130, 50, 30)};
@@ -52,8 +59,8 @@ TEST_F(UiTest, ControlsReadToRunFollowTheDifferenceBetweenDesignSizeAndTheClient
   ASSERT_EQ(form.ClientWidth(), 300);
   // 40 wider and 30 higher than designed; the centre keeps its proportion.
   ExpectPlaces(&form,
-               {Bounds(10, 10, 240, 20), Bounds(240, 160, 50, 30), Bounds(125, 85, 50, 30), Bounds(10, 40, 20, 110),
-                Bounds(10, 130, 50, 30)},
+               {Bounds(10, 10, 240, 20), Bounds(240, 160, 50, 30), Bounds(125, 85, 50, 30),
+                Bounds(10, 40, 20, 110), Bounds(10, 130, 50, 30)},
                "after reading");
   // The children now sit in the real client area: that is what is written.
   String text = FormText(&form);
@@ -74,8 +81,8 @@ TEST_F(UiTest, DesignedControlsKeepThePlacesReadAndFollowLaterResizes) {
   // Resized afterwards, the children follow the change from the loaded size.
   form.SetClientSize(310, 220);
   ExpectPlaces(&form,
-               {Bounds(10, 10, 210, 20), Bounds(210, 150, 50, 30), Bounds(109, 79, 50, 30), Bounds(10, 40, 20, 100),
-                Bounds(10, 130, 50, 30)},
+               {Bounds(10, 10, 210, 20), Bounds(210, 150, 50, 30), Bounds(109, 79, 50, 30),
+                Bounds(10, 40, 20, 100), Bounds(10, 130, 50, 30)},
                "after the resize");
   text = FormText(&form);
   EXPECT_TRUE(Has(text, "  DesignSize = (\n    270\n    190)\n")) << text;
@@ -139,23 +146,26 @@ TEST_P(DesignSizeRule, IsWrittenWhenAnUnalignedChildHasOtherAnchorsThanLeftTop) 
 
 INSTANTIATE_TEST_SUITE_P(
     Anchors, DesignSizeRule,
-    ::testing::Values(DesignSizeCase{"LeftTop", alNone, TAnchors{akLeft, akTop}, false},
-                      DesignSizeCase{"LeftOnly", alNone, TAnchors{akLeft}, true},
-                      DesignSizeCase{"TopOnly", alNone, TAnchors{akTop}, true},
-                      DesignSizeCase{"TopRight", alNone, TAnchors{akTop, akRight}, true},
-                      DesignSizeCase{"LeftBottom", alNone, TAnchors{akLeft, akBottom}, true},
-                      DesignSizeCase{"AllSides", alNone, TAnchors{akLeft, akTop, akRight, akBottom}, true},
-                      DesignSizeCase{"NoAnchors", alNone, TAnchors{}, true},
-                      DesignSizeCase{"AlignedTop", alTop, TAnchors{akLeft, akTop, akRight}, false},
-                      DesignSizeCase{"AlignedClientWithOtherAnchors", alClient, TAnchors{akLeft, akTop}, false}),
+    ::testing::Values(
+        DesignSizeCase{"LeftTop", alNone, TAnchors{akLeft, akTop}, false},
+        DesignSizeCase{"LeftOnly", alNone, TAnchors{akLeft}, true},
+        DesignSizeCase{"TopOnly", alNone, TAnchors{akTop}, true},
+        DesignSizeCase{"TopRight", alNone, TAnchors{akTop, akRight}, true},
+        DesignSizeCase{"LeftBottom", alNone, TAnchors{akLeft, akBottom}, true},
+        DesignSizeCase{"AllSides", alNone, TAnchors{akLeft, akTop, akRight, akBottom}, true},
+        DesignSizeCase{"NoAnchors", alNone, TAnchors{}, true},
+        DesignSizeCase{"AlignedTop", alTop, TAnchors{akLeft, akTop, akRight}, false},
+        DesignSizeCase{"AlignedClientWithOtherAnchors", alClient, TAnchors{akLeft, akTop}, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(UiTest, AFormThatDoesNotScrollComputesNoScrollRanges) {
   // Stored by its client size without an AutoScroll line: the form does
   // not scroll, although a child lies beyond its client area.
   const String dfm =
-      "object NoScroll: TForm\n  BorderStyle = bsSizeable\n  ClientHeight = 100\n  ClientWidth = 100\n" +
-      Panel("Far", "    Left = 150\n    Top = 150\n    Width = 50\n    Height = 50\n", "") + "end\n";
+      "object NoScroll: TForm\n  BorderStyle = bsSizeable\n  ClientHeight = 100\n  ClientWidth = "
+      "100\n" +
+      Panel("Far", "    Left = 150\n    Top = 150\n    Width = 50\n    Height = 50\n", "") +
+      "end\n";
   TForm form(nullptr);
   ReadFormText(dfm, &form);
   EXPECT_FALSE(form.AutoScroll());

@@ -1,7 +1,6 @@
 // Bitmaps loaded from a stream write back the bytes they were read from
 // until their pixels change.
 #include "UiFixture.h"
-
 #include "platform/rtl/Streams.h"
 
 namespace {

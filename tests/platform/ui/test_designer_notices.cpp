@@ -2,7 +2,6 @@
 // removals of the root's components, the frame's hook inside a designed
 // form, and WM_DESTROY of windows whose handle goes.
 #include "UiFixture.h"
-
 #include "platform/ui/Menus.h"
 #include "platform/ui/Timers.h"
 
@@ -29,8 +28,18 @@ TEST_F(DesignerNoticeTest, InsertsAndRemovalsOfTheRootsComponentsReachTheHook) {
     std::function<TComponent*(TForm*)> Make;
   };
   const Case cases[] = {
-      {"windowed control", [](TForm* f) { auto* p = new TTestPanel(f); p->SetParent(f); return static_cast<TComponent*>(p); }},
-      {"graphic control", [](TForm* f) { auto* g = new TTestGraphic(f); g->SetParent(f); return static_cast<TComponent*>(g); }},
+      {"windowed control",
+       [](TForm* f) {
+         auto* p = new TTestPanel(f);
+         p->SetParent(f);
+         return static_cast<TComponent*>(p);
+       }},
+      {"graphic control",
+       [](TForm* f) {
+         auto* g = new TTestGraphic(f);
+         g->SetParent(f);
+         return static_cast<TComponent*>(g);
+       }},
       {"non-visual component", [](TForm* f) { return static_cast<TComponent*>(new TTimer(f)); }},
   };
   for (const Case& c : cases) {

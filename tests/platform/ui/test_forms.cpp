@@ -1,7 +1,6 @@
 // Forms as roots of form files, their published defaults, modal showing,
 // closing and the designer hook's rename check.
 #include "UiFixture.h"
-
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -55,7 +54,8 @@ TEST_F(UiTest, AFormWritesThePlatformsPropertiesAndChildOrder) {
       "  PixelsPerInch = 96\n"
       "  TextHeight = 13\n";
   EXPECT_EQ(text.substr(0, std::strlen(expectedHeader)), expectedHeader);
-  EXPECT_NE(text.find("    Left = 16\n    Top = 32\n"), String::npos) << "non-visual components keep their place";
+  EXPECT_NE(text.find("    Left = 16\n    Top = 32\n"), String::npos)
+      << "non-visual components keep their place";
 }
 
 TEST_F(UiTest, AFormReadsBackIntoLiveControls) {
@@ -68,7 +68,8 @@ TEST_F(UiTest, AFormReadsBackIntoLiveControls) {
       "  PixelsPerInch = 120\n  TextHeight = 16\n"
       "  object Panel1: TTestPanel\n    Left = 0\n    Top = 0\n    Width = 320\n    Height = 41\n"
       "    Align = alTop\n    TabOrder = 0\n"
-      "    object Label1: TTestGraphic\n      Left = 4\n      Top = 4\n      Width = 40\n      Height = 20\n    end\n"
+      "    object Label1: TTestGraphic\n      Left = 4\n      Top = 4\n      Width = 40\n      "
+      "Height = 20\n    end\n"
       "  end\n"
       "  object Edit1: TTestEdit\n    Left = 10\n    Top = 60\n    Width = 100\n    Height = 21\n"
       "    Anchors = [akLeft, akTop, akRight]\n    TabOrder = 1\n    Text = 'hello'\n  end\n"

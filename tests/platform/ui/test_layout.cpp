@@ -1,7 +1,7 @@
 // Alignment, anchors, constraints, flipping and scaling of nested controls.
-#include "UiFixture.h"
-
 #include <algorithm>
+
+#include "UiFixture.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ TEST_F(UiTest, NestedAlignedPanelsFollowTheFormOnResize) {
   };
   auto check = [&](Integer w, Integer h, std::vector<Expect> cases) {
     Form->SetClientSize(w, h);
-    for (const auto& e : cases) EXPECT_EQ(e.C->BoundsRect(), e.R) << e.C->ClassName() << " at client " << w << "x" << h;
+    for (const auto& e : cases)
+      EXPECT_EQ(e.C->BoundsRect(), e.R) << e.C->ClassName() << " at client " << w << "x" << h;
   };
   check(400, 300,
         {{top, Bounds(0, 0, 400, 40)},
@@ -84,11 +85,12 @@ TEST_P(AnchorTest, AnchoredControlsKeepTheirDistances) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnchorTest,
-    ::testing::Values(AnchorCase{"LeftTop", TAnchors{akLeft, akTop}, Bounds(50, 20, 40, 30)},
-                      AnchorCase{"RightBottom", TAnchors{akRight, akBottom}, Bounds(150, 80, 40, 30)},
-                      AnchorCase{"AllSides", TAnchors{akLeft, akTop, akRight, akBottom}, Bounds(50, 20, 140, 90)},
-                      AnchorCase{"LeftRightOnly", TAnchors{akLeft, akRight}, Bounds(50, 41, 140, 30)},
-                      AnchorCase{"None", TAnchors{}, Bounds(85, 41, 40, 30)}),
+    ::testing::Values(
+        AnchorCase{"LeftTop", TAnchors{akLeft, akTop}, Bounds(50, 20, 40, 30)},
+        AnchorCase{"RightBottom", TAnchors{akRight, akBottom}, Bounds(150, 80, 40, 30)},
+        AnchorCase{"AllSides", TAnchors{akLeft, akTop, akRight, akBottom}, Bounds(50, 20, 140, 90)},
+        AnchorCase{"LeftRightOnly", TAnchors{akLeft, akRight}, Bounds(50, 41, 140, 30)},
+        AnchorCase{"None", TAnchors{}, Bounds(85, 41, 40, 30)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(UiTest, ConstraintsLimitSizeAndAlignment) {
@@ -130,7 +132,8 @@ TEST_F(UiTest, FormOuterAndClientSizesFollowTheBorderStyle) {
     TFormBorderStyle Style;
     Integer DW, DH;
   };
-  for (C c : {C{bsSizeable, 8, 27}, C{bsSingle, 6, 25}, C{bsDialog, 6, 25}, C{bsToolWindow, 6, 21}, C{bsNone, 0, 0}}) {
+  for (C c : {C{bsSizeable, 8, 27}, C{bsSingle, 6, 25}, C{bsDialog, 6, 25}, C{bsToolWindow, 6, 21},
+              C{bsNone, 0, 0}}) {
     Form->SetBorderStyle(c.Style);
     Form->SetClientSize(200, 100);
     EXPECT_EQ(Form->Width(), 200 + c.DW) << static_cast<int>(c.Style);
@@ -241,7 +244,9 @@ TEST_F(UiTest, AWindowPositionBatchPlacesEachWindowOnceWhenItEnds) {
   for (std::size_t i = 0; i < panels.size(); ++i) {
     const TRect& b = before[i];
     EXPECT_EQ(screenRect(panels[i]), Bounds(b.Left + 10, b.Top + 2, 50, 44));
-    EXPECT_EQ(std::count(panels[i]->Seen.begin(), panels[i]->Seen.end(), Cardinal{WM_WINDOWPOSCHANGED}), 1);
+    EXPECT_EQ(
+        std::count(panels[i]->Seen.begin(), panels[i]->Seen.end(), Cardinal{WM_WINDOWPOSCHANGED}),
+        1);
   }
 }
 

@@ -21,7 +21,11 @@ TEST(MessageDlgButtons, EveryButtonOfTheSetInThePlatformsOrder) {
   const TCase cases[] = {
       {TMsgDlgButtons{mbYes, mbNo, mbAll}, {{"&Yes", mrYes}, {"&No", mrNo}, {"&All", mrAll}}},
       {mbYesAllNoAllCancel,
-       {{"&Yes", mrYes}, {"&No", mrNo}, {"Cancel", mrCancel}, {"N&o to All", mrNoToAll}, {"Yes to &All", mrYesToAll}}},
+       {{"&Yes", mrYes},
+        {"&No", mrNo},
+        {"Cancel", mrCancel},
+        {"N&o to All", mrNoToAll},
+        {"Yes to &All", mrYesToAll}}},
       {mbAbortRetryIgnore, {{"&Abort", mrAbort}, {"&Retry", mrRetry}, {"&Ignore", mrIgnore}}},
       {TMsgDlgButtons{mbOK, mbHelp}, {{"OK", mrOk}}},
       {TMsgDlgButtons{}, {{"OK", mrOk}}},
@@ -45,7 +49,8 @@ TEST_F(UiTest, ARealButtonBoxShowsItsButtonsAndAnswersThePressedOne) {
   QStringList shown;
   PressWhenShown("&All", shown);
   std::vector<ws::TBoxButton> buttons{{"&Yes", mrYes}, {"&No", mrNo}, {"&All", mrAll}};
-  EXPECT_EQ(ws::ShowButtonBox("Class TFoo not found\nIgnore this error?", "Error", MB_ICONERROR, buttons, 0, mrCancel),
+  EXPECT_EQ(ws::ShowButtonBox("Class TFoo not found\nIgnore this error?", "Error", MB_ICONERROR,
+                              buttons, 0, mrCancel),
             mrAll);
   EXPECT_EQ(shown, (QStringList{"&Yes", "&No", "&All"}));
 }

@@ -9,7 +9,8 @@ TEST_F(UiTest, ARightToLeftWindowsDrawingIsMirrored) {
     TBiDiMode Mode;
     bool RedAtRight;
   };
-  const Case cases[] = {{bdLeftToRight, false}, {bdRightToLeft, true}, {bdRightToLeftReadingOnly, false}};
+  const Case cases[] = {
+      {bdLeftToRight, false}, {bdRightToLeft, true}, {bdRightToLeftReadingOnly, false}};
   ShowForm();
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Mode));

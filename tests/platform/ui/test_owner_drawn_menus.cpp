@@ -1,7 +1,6 @@
 // Owner-drawn menu items: measured by OnMeasureItem and painted by
 // OnAdvancedDrawItem or OnDrawItem when their menu has OwnerDraw on.
 #include "UiFixture.h"
-
 #include "platform/ui/Menus.h"
 #include "platform/ui/WidgetSet.h"
 

@@ -2,7 +2,6 @@
 // read and a write exactly: margins, action-linked properties, actions'
 // members, the dialogs' options and the forms' scroll bars.
 #include "UiFixture.h"
-
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -24,42 +23,57 @@ String Block(const String& text, const String& name) {
 
 const char* const kForm =
     "object Form1: TForm\n  Left = 0\n  Top = 0\n  BorderStyle = bsDialog\n  Caption = 'Form1'\n"
-    "  ClientHeight = 300\n  ClientWidth = 300\n  OldCreateOrder = False\n  PixelsPerInch = 96\n  TextHeight = 13\n";
+    "  ClientHeight = 300\n  ClientWidth = 300\n  OldCreateOrder = False\n  PixelsPerInch = 96\n  "
+    "TextHeight = 13\n";
 
 // Blocks as the platform writes them.
 const char* const kPanelWithMargins =
-    "  object Panel1: TTestPanel\n    AlignWithMargins = True\n    Left = 3\n    Top = 8\n    Width = 294\n"
-    "    Height = 50\n    Margins.Top = 8\n    Margins.Bottom = 0\n    Align = alTop\n    TabOrder = 0\n  end\n";
+    "  object Panel1: TTestPanel\n    AlignWithMargins = True\n    Left = 3\n    Top = 8\n    "
+    "Width = 294\n"
+    "    Height = 50\n    Margins.Top = 8\n    Margins.Bottom = 0\n    Align = alTop\n    TabOrder "
+    "= 0\n  end\n";
 const char* const kLinkedPanel =
     "  object Panel2: TTestPanel\n    Left = 8\n    Top = 80\n    Width = 185\n    Height = 41\n"
     "    Action = Action1\n    TabOrder = 1\n  end\n";
 const char* const kScrollBox =
-    "  object ScrollBox1: TScrollBox\n    Left = 8\n    Top = 130\n    Width = 185\n    Height = 41\n"
-    "    HorzScrollBar.Smooth = True\n    HorzScrollBar.Visible = False\n    VertScrollBar.ButtonSize = 4\n"
-    "    VertScrollBar.Color = clBtnFace\n    VertScrollBar.Increment = 1\n    VertScrollBar.ParentColor = False\n"
+    "  object ScrollBox1: TScrollBox\n    Left = 8\n    Top = 130\n    Width = 185\n    Height = "
+    "41\n"
+    "    HorzScrollBar.Smooth = True\n    HorzScrollBar.Visible = False\n    "
+    "VertScrollBar.ButtonSize = 4\n"
+    "    VertScrollBar.Color = clBtnFace\n    VertScrollBar.Increment = 1\n    "
+    "VertScrollBar.ParentColor = False\n"
     "    VertScrollBar.Size = 4\n    VertScrollBar.ThumbSize = 1\n    TabOrder = 2\n  end\n";
 const char* const kActions =
     "  object ActionList1: TActionList\n    Left = 8\n    Top = 8\n    object Action1: TAction\n"
-    "      Category = 'File'\n      Caption = 'Go'\n      Enabled = False\n      HelpKeyword = 'going'\n"
+    "      Category = 'File'\n      Caption = 'Go'\n      Enabled = False\n      HelpKeyword = "
+    "'going'\n"
     "      HelpType = htContext\n      Hint = 'Goes on'\n      ShortCut = 16499\n"
     "      SecondaryShortCuts.Strings = (\n        'Ctrl+W')\n    end\n  end\n";
 const char* const kColorDialog =
-    "  object ColorDialog1: TColorDialog\n    Ctl3D = True\n    CustomColors.Strings = (\n      'ColorA=FFFFFF'\n"
+    "  object ColorDialog1: TColorDialog\n    Ctl3D = True\n    CustomColors.Strings = (\n      "
+    "'ColorA=FFFFFF'\n"
     "      'ColorB=FFFFFFFF')\n    Options = [cdFullOpen]\n    Left = 40\n    Top = 8\n  end\n";
 const char* const kFontDialog =
-    "  object FontDialog1: TFontDialog\n    Font.Charset = DEFAULT_CHARSET\n    Font.Color = clWindowText\n"
-    "    Font.Height = -11\n    Font.Name = 'MS Sans Serif'\n    Font.Style = []\n    Device = fdBoth\n"
+    "  object FontDialog1: TFontDialog\n    Font.Charset = DEFAULT_CHARSET\n    Font.Color = "
+    "clWindowText\n"
+    "    Font.Height = -11\n    Font.Name = 'MS Sans Serif'\n    Font.Style = []\n    Device = "
+    "fdBoth\n"
     "    MinFontSize = 0\n    MaxFontSize = 0\n    Left = 72\n    Top = 8\n  end\n";
 const char* const kPrintDialog =
-    "  object PrintDialog1: TPrintDialog\n    Collate = True\n    Copies = 2\n    FromPage = 1\n    MinPage = 1\n"
-    "    MaxPage = 9\n    Options = [poPageNums]\n    PrintRange = prPageNums\n    ToPage = 3\n    Left = 104\n"
+    "  object PrintDialog1: TPrintDialog\n    Collate = True\n    Copies = 2\n    FromPage = 1\n   "
+    " MinPage = 1\n"
+    "    MaxPage = 9\n    Options = [poPageNums]\n    PrintRange = prPageNums\n    ToPage = 3\n    "
+    "Left = 104\n"
     "    Top = 8\n  end\n";
 const char* const kOpenDialog =
-    "  object OpenDialog1: TOpenDialog\n    HelpContext = 12\n    DefaultExt = 'txt'\n    HistoryList.Strings = (\n"
+    "  object OpenDialog1: TOpenDialog\n    HelpContext = 12\n    DefaultExt = 'txt'\n    "
+    "HistoryList.Strings = (\n"
     "      'a.txt')\n    OptionsEx = [ofExNoPlacesBar]\n    Left = 136\n    Top = 8\n  end\n";
-const char* const kNewerColorDialog = "  object ColorDialog2: TColorDialog\n    Left = 168\n    Top = 8\n  end\n";
+const char* const kNewerColorDialog =
+    "  object ColorDialog2: TColorDialog\n    Left = 168\n    Top = 8\n  end\n";
 const char* const kReplaceDialog =
-    "  object ReplaceDialog1: TReplaceDialog\n    Options = [frDown, frReplace, frWholeWord]\n    Left = 200\n"
+    "  object ReplaceDialog1: TReplaceDialog\n    Options = [frDown, frReplace, frWholeWord]\n    "
+    "Left = 200\n"
     "    Top = 8\n  end\n";
 
 class PublishedMembersTest : public ::testing::Test {
@@ -67,8 +81,9 @@ class PublishedMembersTest : public ::testing::Test {
   void SetUp() override {
     RegisterTestControls();
     Application->Initialize();
-    String dfm = String(kForm) + kPanelWithMargins + kLinkedPanel + kScrollBox + kActions + kColorDialog +
-                 kFontDialog + kPrintDialog + kOpenDialog + kNewerColorDialog + kReplaceDialog + "end\n";
+    String dfm = String(kForm) + kPanelWithMargins + kLinkedPanel + kScrollBox + kActions +
+                 kColorDialog + kFontDialog + kPrintDialog + kOpenDialog + kNewerColorDialog +
+                 kReplaceDialog + "end\n";
     Form = std::make_unique<TForm>(nullptr);
     ReadFormText(dfm, Form.get());
     Written = FormText(Form.get());
@@ -83,10 +98,11 @@ TEST_F(PublishedMembersTest, EachFamilyComesBackLineForLine) {
     const char* Block;
   };
   const Case cases[] = {
-      {"Panel1", kPanelWithMargins},   {"Panel2", kLinkedPanel},       {"ScrollBox1", kScrollBox},
-      {"ActionList1", kActions},       {"ColorDialog1", kColorDialog}, {"FontDialog1", kFontDialog},
-      {"PrintDialog1", kPrintDialog},  {"OpenDialog1", kOpenDialog},   {"ColorDialog2", kNewerColorDialog},
-      {"ReplaceDialog1", kReplaceDialog},
+      {"Panel1", kPanelWithMargins},       {"Panel2", kLinkedPanel},
+      {"ScrollBox1", kScrollBox},          {"ActionList1", kActions},
+      {"ColorDialog1", kColorDialog},      {"FontDialog1", kFontDialog},
+      {"PrintDialog1", kPrintDialog},      {"OpenDialog1", kOpenDialog},
+      {"ColorDialog2", kNewerColorDialog}, {"ReplaceDialog1", kReplaceDialog},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -136,7 +152,8 @@ TEST(ContainerMembers, FramesAndScrollBoxesWriteWhatDiffersFromTheirDefaults) {
     const char* Present;
   };
   const Case cases[] = {
-      {"fresh frame", [] { return static_cast<TScrollingWinControl*>(new TFrame(nullptr)); }, "ParentBackground", nullptr},
+      {"fresh frame", [] { return static_cast<TScrollingWinControl*>(new TFrame(nullptr)); },
+       "ParentBackground", nullptr},
       {"opaque frame",
        [] {
          auto* f = new TFrame(nullptr);

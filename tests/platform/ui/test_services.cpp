@@ -1,11 +1,10 @@
 // Services of the UI layer: actions and their routing, menus and shortcuts,
 // timers, the clipboard, the registry file, common dialogs through the
 // modal seam, drag and drop, hints and helper windows.
-#include "UiFixture.h"
-
 #include <cstdio>
 #include <filesystem>
 
+#include "UiFixture.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -219,7 +218,12 @@ TEST_F(UiTest, MenusStreamTheirItemsAsChildren) {
   String t(static_cast<const char*>(text.Memory()), static_cast<std::size_t>(text.Size()));
   EXPECT_NE(t.find("  Menu = MainMenu1\n"), String::npos) << t;
   EXPECT_NE(t.find("  object MainMenu1: TMainMenu\n"), String::npos);
-  EXPECT_NE(t.find("    object File1: TMenuItem\n      Caption = '&File'\n      object Exit1: TMenuItem\n        Caption = 'E&xit'\n        ShortCut = 32883\n      end\n    end\n"), String::npos) << t;
+  EXPECT_NE(
+      t.find(
+          "    object File1: TMenuItem\n      Caption = '&File'\n      object Exit1: TMenuItem\n   "
+          "     Caption = 'E&xit'\n        ShortCut = 32883\n      end\n    end\n"),
+      String::npos)
+      << t;
   bin.SetPosition(0);
   delete Form;
   Form = new TForm(nullptr);
@@ -348,7 +352,9 @@ TEST_F(UiTest, CommonDialogsTakeQueuedAnswers) {
   EXPECT_EQ(f.Found, "Button1");
 
   ModalSeam::QueueResult(mrAll, "MessageDlg");
-  EXPECT_EQ(MessageDlg("Error in line 3.\nIgnore this error?", mtError, TMsgDlgButtons{mbYes, mbNo, mbAll}), mrAll);
+  EXPECT_EQ(MessageDlg("Error in line 3.\nIgnore this error?", mtError,
+                       TMsgDlgButtons{mbYes, mbNo, mbAll}),
+            mrAll);
   ASSERT_FALSE(ModalSeam::Log().empty());
   EXPECT_EQ(ModalSeam::Log().back().Kind, "MessageDlg");
   EXPECT_EQ(ModalSeam::Log().back().Caption, "Error");
@@ -427,7 +433,9 @@ TEST_F(UiTest, TheApplicationHintShowsAfterThePauseAndHides) {
   ShowForm();
   TestInput::MouseMove(panel, {5, 5});
   EXPECT_EQ(Application->Hint(), "Long help text");
-  ASSERT_TRUE(TestInput::RunUntil([] { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); }, 2000));
+  ASSERT_TRUE(TestInput::RunUntil(
+      [] { return Application->HintWindow() && Application->HintWindow()->IsHintShowing(); },
+      2000));
   EXPECT_EQ(Application->HintWindow()->Caption(), "Short");
   // The hint window is a top-level tool window the mouse passes through.
   HWND h = Application->HintWindow()->WindowHandle();
@@ -449,7 +457,8 @@ TEST_F(UiTest, APopupToolWindowShowsWithoutTakingTheFocus) {
   TestInput::Flush();
   EXPECT_TRUE(IsWindowVisible(ruler.WindowHandle()));
   EXPECT_TRUE(edit->Focused());
-  EXPECT_EQ(SendMessage(ruler.WindowHandle(), WM_NCHITTEST, 0, MakeLParam(200, 250)), HTTRANSPARENT);
+  EXPECT_EQ(SendMessage(ruler.WindowHandle(), WM_NCHITTEST, 0, MakeLParam(200, 250)),
+            HTTRANSPARENT);
   TRect r;
   GetWindowRect(ruler.WindowHandle(), r);
   EXPECT_EQ(r, Bounds(200, 200, 1, 100));
@@ -481,10 +490,11 @@ TEST_F(UiTest, AFormReparentedIntoAControlKeepsItsFrameAndHitTests) {
     TPoint At;
     Integer Hit;
   };
-  for (H h : {H{{150, 10}, HTCAPTION}, H{{150, 100}, HTCLIENT}, H{{1, 100}, HTLEFT}, H{{298, 198}, HTBOTTOMRIGHT},
-              H{{150, 198}, HTBOTTOM}, H{{290, 12}, HTCLOSE}}) {
+  for (H h : {H{{150, 10}, HTCAPTION}, H{{150, 100}, HTCLIENT}, H{{1, 100}, HTLEFT},
+              H{{298, 198}, HTBOTTOMRIGHT}, H{{150, 198}, HTBOTTOM}, H{{290, 12}, HTCLOSE}}) {
     TPoint s{origin.X + h.At.X, origin.Y + h.At.Y};
-    EXPECT_EQ(SendMessage(f, WM_NCHITTEST, 0, MakeLParam(s.X, s.Y)), h.Hit) << h.At.X << "," << h.At.Y;
+    EXPECT_EQ(SendMessage(f, WM_NCHITTEST, 0, MakeLParam(s.X, s.Y)), h.Hit)
+        << h.At.X << "," << h.At.Y;
   }
   // Taking away the caption and frame style (a surface hiding the borders).
   SetWindowLong(f, GWL_STYLE, GetWindowLong(f, GWL_STYLE) & static_cast<Integer>(0xFF30FFFF));
@@ -562,7 +572,8 @@ TEST_F(UiTest, ImageListsCutStripsAndDrawEnabledOrDisabled) {
 namespace {
 
 // Image-list data as the platform writes it: header, image bitmap, mask.
-std::vector<Byte> PlatformImageListData(TBitmap& images, TBitmap& masks, Integer count, Integer cx, Integer cy) {
+std::vector<Byte> PlatformImageListData(TBitmap& images, TBitmap& masks, Integer count, Integer cx,
+                                        Integer cy) {
   std::vector<Byte> d(28, 0);
   auto put = [&](std::size_t at, Integer v) {
     d[at] = static_cast<Byte>(v & 0xFF);
@@ -608,7 +619,10 @@ TEST_F(UiTest, ImageListsReadThePlatformsImageListData) {
     hex += h[b >> 4];
     hex += h[b & 15];
   }
-  String text = "object ILForm2: TForm\n  object ImageList1: TImageList\n    Height = 8\n    Width = 8\n    Bitmap = {" + hex + "}\n  end\nend\n";
+  String text =
+      "object ILForm2: TForm\n  object ImageList1: TImageList\n    Height = 8\n    Width = 8\n    "
+      "Bitmap = {" +
+      hex + "}\n  end\nend\n";
   auto* f = new TForm(nullptr);
   ReadFormText(text, f);
   auto* il = dynamic_cast<TImageList*>(f->FindComponent("ImageList1"));

@@ -1,14 +1,13 @@
 // Tab orders read from a form file, given before the later siblings they
 // refer to exist, come back out as they were read.
-#include "UiFixture.h"
+#include <map>
+#include <sstream>
 
+#include "UiFixture.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
-
-#include <map>
-#include <sstream>
 
 namespace {
 
@@ -33,15 +32,20 @@ TEST_F(UiTest, TabOrdersReadBeforeTheirSiblingsExistAreWrittenBackAsRead) {
       "  Left = 10\n  Top = 20\n  Width = 320\n  Height = 240\n"
       "  object Panel1: TTestPanel\n    Left = 0\n    Top = 0\n    Width = 300\n    Height = 200\n"
       "    TabOrder = 0\n"
-      "    object EditA: TTestEdit\n      Left = 8\n      Top = 8\n      Width = 80\n      Height = 21\n"
+      "    object EditA: TTestEdit\n      Left = 8\n      Top = 8\n      Width = 80\n      Height "
+      "= 21\n"
       "      TabOrder = 2\n    end\n"
-      "    object EditB: TTestEdit\n      Left = 8\n      Top = 40\n      Width = 80\n      Height = 21\n"
+      "    object EditB: TTestEdit\n      Left = 8\n      Top = 40\n      Width = 80\n      Height "
+      "= 21\n"
       "      TabOrder = 3\n    end\n"
-      "    object Label1: TTestGraphic\n      Left = 100\n      Top = 8\n      Width = 40\n      Height = 20\n"
+      "    object Label1: TTestGraphic\n      Left = 100\n      Top = 8\n      Width = 40\n      "
+      "Height = 20\n"
       "    end\n"
-      "    object EditC: TTestEdit\n      Left = 8\n      Top = 72\n      Width = 80\n      Height = 21\n"
+      "    object EditC: TTestEdit\n      Left = 8\n      Top = 72\n      Width = 80\n      Height "
+      "= 21\n"
       "      TabOrder = 0\n    end\n"
-      "    object EditD: TTestEdit\n      Left = 8\n      Top = 104\n      Width = 80\n      Height = 21\n"
+      "    object EditD: TTestEdit\n      Left = 8\n      Top = 104\n      Width = 80\n      "
+      "Height = 21\n"
       "      TabOrder = 1\n    end\n"
       "  end\n"
       "end\n";
@@ -59,14 +63,16 @@ TEST_F(UiTest, TabOrdersReadBeforeTheirSiblingsExistAreWrittenBackAsRead) {
   panel->GetTabOrderList(tabs);
   std::vector<String> names;
   for (TWinControl* c : tabs) names.push_back(c->Name());
-  EXPECT_EQ(names, (std::vector<String>{"EditC", "EditD", "EditA", "EditB"})) << "the tab list follows the file";
+  EXPECT_EQ(names, (std::vector<String>{"EditC", "EditD", "EditA", "EditB"}))
+      << "the tab list follows the file";
 
   // Written back, every control's tab order is the one read.
   TMemoryStream outBin, outText;
   WriteComponentToStream(outBin, f);
   outBin.SetPosition(0);
   ObjectBinaryToText(outBin, outText);
-  String written(static_cast<const char*>(outText.Memory()), static_cast<std::size_t>(outText.Size()));
+  String written(static_cast<const char*>(outText.Memory()),
+                 static_cast<std::size_t>(outText.Size()));
   std::map<String, String> read = TabOrders(dfm);
   ASSERT_EQ(read.size(), 5u);
   EXPECT_EQ(TabOrders(written), read) << written;

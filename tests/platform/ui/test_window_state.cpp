@@ -2,7 +2,6 @@
 // the application's events) and the scaling of forms read from files made
 // at another screen resolution.
 #include "UiFixture.h"
-
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -73,11 +72,14 @@ TForm* ReadForm(const String& dfm, bool designing) {
 }
 
 String ScaledForm(Integer ppi, bool scaled) {
-  return "object Form1: TForm\n  Left = 10\n  Top = 20\n  BorderStyle = bsDialog\n  ClientHeight = 300\n"
-         "  ClientWidth = 500\n  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText\n  Font.Height = -15\n"
+  return "object Form1: TForm\n  Left = 10\n  Top = 20\n  BorderStyle = bsDialog\n  ClientHeight = "
+         "300\n"
+         "  ClientWidth = 500\n  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText\n  "
+         "Font.Height = -15\n"
          "  Font.Name = 'Tahoma'\n  Font.Style = []\n  OldCreateOrder = False\n" +
          String(scaled ? "" : "  Scaled = False\n") + "  PixelsPerInch = " + std::to_string(ppi) +
-         "\n  TextHeight = 18\n  object Panel1: TTestPanel\n    Left = 100\n    Top = 50\n    Width = 200\n"
+         "\n  TextHeight = 18\n  object Panel1: TTestPanel\n    Left = 100\n    Top = 50\n    "
+         "Width = 200\n"
          "    Height = 100\n  end\nend\n";
 }
 
@@ -90,14 +92,15 @@ TEST(FormScaling, FormsFromOtherResolutionsAreScaledToTheScreen) {
     Integer ClientWidth, PanelLeft, PanelWidth, FontHeight, PixelsPerInch;
   };
   const Case cases[] = {
-      {120, true, false, 400, 80, 160, -12, 96},    // 96/120 of everything
-      {144, true, false, 333, 67, 133, -10, 96},    // 2/3, rounded
-      {96, true, false, 500, 100, 200, -15, 96},    // same resolution
-      {120, false, false, 500, 100, 200, -15, 120}, // Scaled off
-      {120, true, true, 500, 100, 200, -15, 120},   // designed forms keep the file's values
+      {120, true, false, 400, 80, 160, -12, 96},     // 96/120 of everything
+      {144, true, false, 333, 67, 133, -10, 96},     // 2/3, rounded
+      {96, true, false, 500, 100, 200, -15, 96},     // same resolution
+      {120, false, false, 500, 100, 200, -15, 120},  // Scaled off
+      {120, true, true, 500, 100, 200, -15, 120},    // designed forms keep the file's values
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.Ppi) + (c.Scaled ? " scaled" : "") + (c.Designing ? " designing" : ""));
+    SCOPED_TRACE(std::to_string(c.Ppi) + (c.Scaled ? " scaled" : "") +
+                 (c.Designing ? " designing" : ""));
     std::unique_ptr<TForm> f(ReadForm(ScaledForm(c.Ppi, c.Scaled), c.Designing));
     EXPECT_EQ(f->ClientWidth(), c.ClientWidth);
     TControl* panel = f->FindChildControl("Panel1");

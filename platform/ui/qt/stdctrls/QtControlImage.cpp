@@ -30,7 +30,8 @@ std::unique_ptr<TBitmap> GrabScreenImage(TWinControl* control) {
   QWidget* top = widget->window();
   if (!top->screen()) return bitmap;
   QPoint o = widget->mapTo(top, QPoint(0, 0));
-  QPixmap shown = top->screen()->grabWindow(top->winId(), o.x(), o.y(), widget->width(), widget->height());
+  QPixmap shown =
+      top->screen()->grabWindow(top->winId(), o.x(), o.y(), widget->width(), widget->height());
   bitmap->MutableImageData()->Image = shown.toImage().convertToFormat(QImage::Format_ARGB32);
   bitmap->SetModified(true);
   return bitmap;

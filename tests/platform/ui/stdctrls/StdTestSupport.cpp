@@ -89,7 +89,8 @@ String WriteFormBinary(TReadForm& read, const String& rootClassName) {
   // "TPF0", then the root's class name as a short string.
   if (bytes.size() > 5 && static_cast<unsigned char>(bytes[4]) < 0xF0) {
     std::size_t len = static_cast<unsigned char>(bytes[4]);
-    bytes = bytes.substr(0, 4) + static_cast<char>(rootClassName.size()) + rootClassName + bytes.substr(5 + len);
+    bytes = bytes.substr(0, 4) + static_cast<char>(rootClassName.size()) + rootClassName +
+            bytes.substr(5 + len);
   }
   return bytes;
 }
@@ -138,7 +139,8 @@ String FirstDifference(const String& want, const String& got) {
     if (hb && !lb.empty() && lb.back() == '\r') lb.pop_back();
     if (!ha) la = "<end>";
     if (!hb) lb = "<end>";
-    if (la != lb) return "line " + std::to_string(line) + ": file [" + la + "], written [" + lb + "]";
+    if (la != lb)
+      return "line " + std::to_string(line) + ": file [" + la + "], written [" + lb + "]";
   }
 }
 

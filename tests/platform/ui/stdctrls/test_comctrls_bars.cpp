@@ -1,11 +1,10 @@
 // Status bar, tool bar with tool buttons, header control, cool bar and page
 // scroller: their item collections, streaming as form files show them and
 // how they lay out their parts.
-#include "test_comctrls_support.h"
-
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
+#include "test_comctrls_support.h"
 
 namespace {
 
@@ -189,7 +188,9 @@ const TRoundTripCase kCases[] = {
 };
 
 class BarRoundTrip : public StdCtrlsTest, public ::testing::WithParamInterface<TRoundTripCase> {};
-TEST_P(BarRoundTrip, WritesBackWhatItRead) { ExpectRoundTrip(FormText(GetParam().Objects)); }
+TEST_P(BarRoundTrip, WritesBackWhatItRead) {
+  ExpectRoundTrip(FormText(GetParam().Objects));
+}
 INSTANTIATE_TEST_SUITE_P(Bars, BarRoundTrip, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return String(info.param.Name); });
 

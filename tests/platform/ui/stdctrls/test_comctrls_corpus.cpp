@@ -3,12 +3,12 @@
 // written back as the file held it. A difference or error inside an object
 // of another class (or at the root) belongs to that class's layer and is
 // only counted here.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <cstring>
 
 #include "test_comctrls_support.h"
 
@@ -18,10 +18,13 @@ namespace fs = std::filesystem;
 
 const std::set<String>& OurClasses() {
   static const std::set<String> s = {
-      "TTabControl", "TPageControl", "TTabSheet", "TRichEdit", "TTrackBar", "TProgressBar", "TUpDown", "THotKey",
-      "TAnimate", "TDateTimePicker", "TMonthCalendar", "TTreeView", "TListView", "THeaderControl", "TStatusBar",
-      "TToolBar", "TToolButton", "TCoolBar", "TPageScroller", "TMediaPlayer", "TOleContainer", "TDdeClientConv",
-      "TDdeClientItem", "TDdeServerConv", "TDdeServerItem", "TOpenPictureDialog", "TSavePictureDialog"};
+      "TTabControl",    "TPageControl",       "TTabSheet",         "TRichEdit",
+      "TTrackBar",      "TProgressBar",       "TUpDown",           "THotKey",
+      "TAnimate",       "TDateTimePicker",    "TMonthCalendar",    "TTreeView",
+      "TListView",      "THeaderControl",     "TStatusBar",        "TToolBar",
+      "TToolButton",    "TCoolBar",           "TPageScroller",     "TMediaPlayer",
+      "TOleContainer",  "TDdeClientConv",     "TDdeClientItem",    "TDdeServerConv",
+      "TDdeServerItem", "TOpenPictureDialog", "TSavePictureDialog"};
   return s;
 }
 
@@ -52,7 +55,8 @@ std::vector<String> LineOwners(const String& text) {
   while (std::getline(in, line)) {
     String cls = ObjectClass(line);
     if (!cls.empty()) stack.push_back(cls);
-    owners.push_back(stack.empty() ? String() : (stack.size() == 1 ? String("<root>") : stack.back()));
+    owners.push_back(stack.empty() ? String()
+                                   : (stack.size() == 1 ? String("<root>") : stack.back()));
     String t = line;
     t.erase(0, t.find_first_not_of(' '));
     if ((t == "end" || t == "end\r") && !stack.empty()) stack.pop_back();
@@ -85,7 +89,7 @@ std::vector<String> SplitLines(const String& text) {
 
 struct TOutcome {
   Integer Files = 0, Clean = 0, Same = 0;
-  std::vector<String> Ours;                       // errors and differences in our objects
+  std::vector<String> Ours;                      // errors and differences in our objects
   std::map<String, std::vector<String>> Others;  // by the class that holds them
 };
 
@@ -136,22 +140,29 @@ TOutcome CheckCorpus() {
     }
     std::vector<String> owners = LineOwners(text);
     for (Integer line : lines) {
-      String fileLine = line < static_cast<Integer>(a.size()) ? a[static_cast<std::size_t>(line)] : String("<end>");
-      String written = line < static_cast<Integer>(b.size()) ? b[static_cast<std::size_t>(line)] : String("<end>");
-      String owner = line < static_cast<Integer>(owners.size()) ? owners[static_cast<std::size_t>(line)] : "<end>";
+      String fileLine = line < static_cast<Integer>(a.size()) ? a[static_cast<std::size_t>(line)]
+                                                              : String("<end>");
+      String written = line < static_cast<Integer>(b.size()) ? b[static_cast<std::size_t>(line)]
+                                                             : String("<end>");
+      String owner = line < static_cast<Integer>(owners.size())
+                         ? owners[static_cast<std::size_t>(line)]
+                         : "<end>";
       // Issues of the layers below: a form stored with its outer size gets
       // its client size (and so the bounds of aligned children) from this
       // system's window frame; date values are written by the stream
       // writer; single ANSI bytes of the file are written as character
       // codes by the text converter.
       bool bounds = false;
-      for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = "}) bounds = bounds || fileLine.find(p) != String::npos;
+      for (const char* p : {"Left = ", "Top = ", "Width = ", "Height = "})
+        bounds = bounds || fileLine.find(p) != String::npos;
       if (bounds && text.find("\n  ClientHeight = ") == String::npos) owner = "window frame size";
-      if (fileLine.find("Date = ") != String::npos || fileLine.find("Time = ") != String::npos) owner = "date values";
+      if (fileLine.find("Date = ") != String::npos || fileLine.find("Time = ") != String::npos)
+        owner = "date values";
       bool high = false;
       for (char c : fileLine) high = high || static_cast<unsigned char>(c) >= 0x80;
       if (high) owner = "ANSI text";
-      String what = name + ": line " + std::to_string(line + 1) + ": file [" + fileLine + "], written [" + written + "]";
+      String what = name + ": line " + std::to_string(line + 1) + ": file [" + fileLine +
+                    "], written [" + written + "]";
       if (OurClasses().count(owner) && !ours)
         out.Ours.push_back(what);
       else
@@ -167,10 +178,13 @@ TEST_F(ComCtrlsCorpus, OurObjectsReadWithoutErrorsAndWriteBackUnchanged) {
   TOutcome out = CheckCorpus();
   if (out.Files == 0) GTEST_SKIP() << "no corpus";
   std::ostringstream others;
-  for (const auto& [owner, list] : out.Others) others << "  " << owner << ": " << list.size() << " (" << list.front() << ")\n";
-  std::printf("%d corpus files use our classes; %d read without errors; %d text files written back unchanged\n"
-              "other layers:\n%s",
-              out.Files, out.Clean, out.Same, others.str().c_str());
+  for (const auto& [owner, list] : out.Others)
+    others << "  " << owner << ": " << list.size() << " (" << list.front() << ")\n";
+  std::printf(
+      "%d corpus files use our classes; %d read without errors; %d text files written back "
+      "unchanged\n"
+      "other layers:\n%s",
+      out.Files, out.Clean, out.Same, others.str().c_str());
   for (const String& s : out.Ours) ADD_FAILURE() << s;
   EXPECT_GT(out.Clean, out.Files / 2);
 }

@@ -23,7 +23,9 @@ inline String FormText(const String& objects) {
          "  Font.Style = []\n"
          "  OldCreateOrder = False\n" +
          // Anchored children: the client size they were designed in.
-         String(objects.find("\n    Anchors = ") != String::npos ? "  DesignSize = (\n    492\n    373)\n" : "") +
+         String(objects.find("\n    Anchors = ") != String::npos
+                    ? "  DesignSize = (\n    492\n    373)\n"
+                    : "") +
          "  PixelsPerInch = 96\n"
          "  TextHeight = 13\n" +
          objects + "end\n";

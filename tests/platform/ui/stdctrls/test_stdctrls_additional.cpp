@@ -23,12 +23,17 @@
 namespace {
 
 const char* kHead =
-    "object Form1: TForm1\r\n  Left = 192\r\n  Top = 107\r\n  AutoScroll = False\r\n  Caption = 'Form1'\r\n"
-    "  ClientHeight = 366\r\n  ClientWidth = 492\r\n  Color = clBtnFace\r\n  Font.Charset = DEFAULT_CHARSET\r\n"
-    "  Font.Color = clWindowText\r\n  Font.Height = -11\r\n  Font.Name = 'MS Sans Serif'\r\n  Font.Style = []\r\n"
+    "object Form1: TForm1\r\n  Left = 192\r\n  Top = 107\r\n  AutoScroll = False\r\n  Caption = "
+    "'Form1'\r\n"
+    "  ClientHeight = 366\r\n  ClientWidth = 492\r\n  Color = clBtnFace\r\n  Font.Charset = "
+    "DEFAULT_CHARSET\r\n"
+    "  Font.Color = clWindowText\r\n  Font.Height = -11\r\n  Font.Name = 'MS Sans Serif'\r\n  "
+    "Font.Style = []\r\n"
     "  OldCreateOrder = False\r\n  PixelsPerInch = 96\r\n  TextHeight = 13\r\n";
 
-String Form(const String& body) { return String(kHead) + body + "end\r\n"; }
+String Form(const String& body) {
+  return String(kHead) + body + "end\r\n";
+}
 
 template <class T>
 T* Make(TWinControl* parent, Integer left = 0, Integer top = 0) {
@@ -56,7 +61,8 @@ class TAddCounter : public TObject {
   }
 };
 
-// ---- Defaults ------------------------------------------------------------------------------------------
+// ---- Defaults
+// ------------------------------------------------------------------------------------------
 struct TDefaultCase {
   const char* ClassName;
   Integer Width, Height;
@@ -65,37 +71,53 @@ struct TDefaultCase {
 
 const TDefaultCase kDefaults[] = {
     {"TRadioGroup", 185, 105,
-     "  object RadioGroup1: TRadioGroup\n    Left = 8\n    Top = 16\n    Width = 185\n    Height = 105\n"
+     "  object RadioGroup1: TRadioGroup\n    Left = 8\n    Top = 16\n    Width = 185\n    Height = "
+     "105\n"
      "    Caption = 'RadioGroup1'\n    TabOrder = 0\n  end\n"},
-    {"TImage", 105, 105, "  object Image1: TImage\n    Left = 8\n    Top = 16\n    Width = 105\n    Height = 105\n  end\n"},
-    {"TShape", 65, 65, "  object Shape1: TShape\n    Left = 8\n    Top = 16\n    Width = 65\n    Height = 65\n  end\n"},
-    {"TBevel", 50, 50, "  object Bevel1: TBevel\n    Left = 8\n    Top = 16\n    Width = 50\n    Height = 50\n  end\n"},
-    {"TPaintBox", 105, 105, "  object PaintBox1: TPaintBox\n    Left = 8\n    Top = 16\n    Width = 105\n    Height = 105\n  end\n"},
+    {"TImage", 105, 105,
+     "  object Image1: TImage\n    Left = 8\n    Top = 16\n    Width = 105\n    Height = 105\n  "
+     "end\n"},
+    {"TShape", 65, 65,
+     "  object Shape1: TShape\n    Left = 8\n    Top = 16\n    Width = 65\n    Height = 65\n  "
+     "end\n"},
+    {"TBevel", 50, 50,
+     "  object Bevel1: TBevel\n    Left = 8\n    Top = 16\n    Width = 50\n    Height = 50\n  "
+     "end\n"},
+    {"TPaintBox", 105, 105,
+     "  object PaintBox1: TPaintBox\n    Left = 8\n    Top = 16\n    Width = 105\n    Height = "
+     "105\n  end\n"},
     {"TColorBox", 145, 22,
      "  object ColorBox1: TColorBox\n    Left = 8\n    Top = 16\n    Width = 145\n    Height = 22\n"
      "    ItemHeight = 16\n    TabOrder = 0\n  end\n"},
     {"TControlBar", 100, 50,
-     "  object ControlBar1: TControlBar\n    Left = 8\n    Top = 16\n    Width = 100\n    Height = 50\n"
+     "  object ControlBar1: TControlBar\n    Left = 8\n    Top = 16\n    Width = 100\n    Height = "
+     "50\n"
      "    TabOrder = 0\n  end\n"},
     {"TBitBtn", 75, 25,
      "  object BitBtn1: TBitBtn\n    Left = 8\n    Top = 16\n    Width = 75\n    Height = 25\n"
      "    Caption = 'BitBtn1'\n    TabOrder = 0\n  end\n"},
-    {"TSpeedButton", 23, 22, "  object SpeedButton1: TSpeedButton\n    Left = 8\n    Top = 16\n    Width = 23\n    Height = 22\n  end\n"},
+    {"TSpeedButton", 23, 22,
+     "  object SpeedButton1: TSpeedButton\n    Left = 8\n    Top = 16\n    Width = 23\n    Height "
+     "= 22\n  end\n"},
     {"TMaskEdit", 121, 21,
      "  object MaskEdit1: TMaskEdit\n    Left = 8\n    Top = 16\n    Width = 121\n    Height = 21\n"
      "    TabOrder = 0\n    Text = 'MaskEdit1'\n  end\n"},
     {"TStringGrid", 320, 120,
-     "  object StringGrid1: TStringGrid\n    Left = 8\n    Top = 16\n    Width = 320\n    Height = 120\n"
+     "  object StringGrid1: TStringGrid\n    Left = 8\n    Top = 16\n    Width = 320\n    Height = "
+     "120\n"
      "    TabOrder = 0\n  end\n"},
     {"TDrawGrid", 320, 120,
-     "  object DrawGrid1: TDrawGrid\n    Left = 8\n    Top = 16\n    Width = 320\n    Height = 120\n    TabOrder = 0\n  end\n"},
+     "  object DrawGrid1: TDrawGrid\n    Left = 8\n    Top = 16\n    Width = 320\n    Height = "
+     "120\n    TabOrder = 0\n  end\n"},
     {"TValueListEditor", 306, 300, nullptr},
     {"TCheckListBox", 121, 97,
-     "  object CheckListBox1: TCheckListBox\n    Left = 8\n    Top = 16\n    Width = 121\n    Height = 97\n"
+     "  object CheckListBox1: TCheckListBox\n    Left = 8\n    Top = 16\n    Width = 121\n    "
+     "Height = 97\n"
      "    ItemHeight = 13\n    TabOrder = 0\n  end\n"},
 };
 
-class AdditionalDefaults : public StdCtrlsTest, public ::testing::WithParamInterface<TDefaultCase> {};
+class AdditionalDefaults : public StdCtrlsTest,
+                           public ::testing::WithParamInterface<TDefaultCase> {};
 
 TEST_P(AdditionalDefaults, NewControlHasThePlatformsSizeAndWritesOnlyWhatDiffers) {
   const TDefaultCase& c = GetParam();
@@ -123,7 +145,8 @@ TEST_P(AdditionalDefaults, NewControlHasThePlatformsSizeAndWritesOnlyWhatDiffers
 INSTANTIATE_TEST_SUITE_P(Classes, AdditionalDefaults, ::testing::ValuesIn(kDefaults),
                          [](const auto& info) { return String(info.param.ClassName); });
 
-// ---- Round trips ---------------------------------------------------------------------------------------
+// ---- Round trips
+// ---------------------------------------------------------------------------------------
 struct TRoundTrip {
   const char* Name;
   const char* Body;
@@ -131,62 +154,91 @@ struct TRoundTrip {
 
 const TRoundTrip kRoundTrips[] = {
     {"RadioGroup",
-     "  object RadioGroup1: TRadioGroup\n    Left = 8\n    Top = 8\n    Width = 185\n    Height = 105\n"
-     "    Caption = 'Size'\n    Columns = 2\n    ItemIndex = 1\n    Items.Strings = (\n      'Small'\n      'Medium'\n"
+     "  object RadioGroup1: TRadioGroup\n    Left = 8\n    Top = 8\n    Width = 185\n    Height = "
+     "105\n"
+     "    Caption = 'Size'\n    Columns = 2\n    ItemIndex = 1\n    Items.Strings = (\n      "
+     "'Small'\n      'Medium'\n"
      "      'Large')\n    TabOrder = 0\n    OnClick = RadioGroup1Click\n  end\n"},
     {"ImageShapeBevelPaintBox",
-     "  object Image1: TImage\n    Left = 8\n    Top = 8\n    Width = 105\n    Height = 105\n    Center = True\n"
-     "    Proportional = True\n    Stretch = True\n    Transparent = True\n    OnMouseDown = Image1MouseDown\n  end\n"
-     "  object Shape1: TShape\n    Left = 120\n    Top = 8\n    Width = 65\n    Height = 65\n    Brush.Color = clBlue\n"
+     "  object Image1: TImage\n    Left = 8\n    Top = 8\n    Width = 105\n    Height = 105\n    "
+     "Center = True\n"
+     "    Proportional = True\n    Stretch = True\n    Transparent = True\n    OnMouseDown = "
+     "Image1MouseDown\n  end\n"
+     "  object Shape1: TShape\n    Left = 120\n    Top = 8\n    Width = 65\n    Height = 65\n    "
+     "Brush.Color = clBlue\n"
      "    Pen.Width = 5\n    Shape = stCircle\n  end\n"
-     "  object Bevel1: TBevel\n    Left = 200\n    Top = 8\n    Width = 50\n    Height = 50\n    Shape = bsTopLine\n"
+     "  object Bevel1: TBevel\n    Left = 200\n    Top = 8\n    Width = 50\n    Height = 50\n    "
+     "Shape = bsTopLine\n"
      "    Style = bsRaised\n  end\n"
-     "  object PaintBox1: TPaintBox\n    Left = 260\n    Top = 8\n    Width = 105\n    Height = 105\n    Color = clWhite\n"
+     "  object PaintBox1: TPaintBox\n    Left = 260\n    Top = 8\n    Width = 105\n    Height = "
+     "105\n    Color = clWhite\n"
      "    ParentColor = False\n    OnPaint = PaintBox1Paint\n  end\n"},
     {"Splitter",
-     "  object Splitter1: TSplitter\n    Left = 185\n    Top = 0\n    Width = 4\n    Height = 366\n    Beveled = True\n"
+     "  object Splitter1: TSplitter\n    Left = 185\n    Top = 0\n    Width = 4\n    Height = "
+     "366\n    Beveled = True\n"
      "    MinSize = 50\n    OnCanResize = Splitter1CanResize\n  end\n"
-     "  object Panel1: TPanel\n    Left = 0\n    Top = 0\n    Width = 185\n    Height = 366\n    Align = alLeft\n"
+     "  object Panel1: TPanel\n    Left = 0\n    Top = 0\n    Width = 185\n    Height = 366\n    "
+     "Align = alLeft\n"
      "    TabOrder = 0\n  end\n"},
     {"LabeledEdit",
-     "  object LabeledEdit1: TLabeledEdit\n    Left = 8\n    Top = 24\n    Width = 121\n    Height = 21\n"
+     "  object LabeledEdit1: TLabeledEdit\n    Left = 8\n    Top = 24\n    Width = 121\n    Height "
+     "= 21\n"
      "    EditLabel.Width = 80\n    EditLabel.Height = 13\n    EditLabel.Caption = 'Your name'\n"
-     "    EditLabel.WordWrap = True\n    LabelPosition = lpLeft\n    LabelSpacing = 6\n    TabOrder = 0\n"
+     "    EditLabel.WordWrap = True\n    LabelPosition = lpLeft\n    LabelSpacing = 6\n    "
+     "TabOrder = 0\n"
      "    Text = 'Ada'\n    OnChange = LabeledEdit1Change\n  end\n"},
     {"Buttons",
-     "  object SpeedButton1: TSpeedButton\n    Left = 8\n    Top = 40\n    Width = 23\n    Height = 22\n"
-     "    GroupIndex = 1\n    Down = True\n    Caption = 'B'\n    Flat = True\n    OnClick = SpeedButton1Click\n  end\n"
-     "  object BitBtn1: TBitBtn\n    Left = 8\n    Top = 8\n    Width = 75\n    Height = 25\n    TabOrder = 0\n"
+     "  object SpeedButton1: TSpeedButton\n    Left = 8\n    Top = 40\n    Width = 23\n    Height "
+     "= 22\n"
+     "    GroupIndex = 1\n    Down = True\n    Caption = 'B'\n    Flat = True\n    OnClick = "
+     "SpeedButton1Click\n  end\n"
+     "  object BitBtn1: TBitBtn\n    Left = 8\n    Top = 8\n    Width = 75\n    Height = 25\n    "
+     "TabOrder = 0\n"
      "    Kind = bkOK\n  end\n"
-     "  object BitBtn2: TBitBtn\n    Left = 88\n    Top = 8\n    Width = 75\n    Height = 25\n    Caption = 'Quit'\n"
+     "  object BitBtn2: TBitBtn\n    Left = 88\n    Top = 8\n    Width = 75\n    Height = 25\n    "
+     "Caption = 'Quit'\n"
      "    TabOrder = 1\n    Kind = bkClose\n  end\n"
-     "  object BitBtn3: TBitBtn\n    Left = 168\n    Top = 8\n    Width = 75\n    Height = 25\n    Caption = 'Go'\n"
-     "    TabOrder = 2\n    OnClick = BitBtn3Click\n    Layout = blGlyphRight\n    Margin = 4\n  end\n"
-},
+     "  object BitBtn3: TBitBtn\n    Left = 168\n    Top = 8\n    Width = 75\n    Height = 25\n    "
+     "Caption = 'Go'\n"
+     "    TabOrder = 2\n    OnClick = BitBtn3Click\n    Layout = blGlyphRight\n    Margin = 4\n  "
+     "end\n"},
     {"MaskEdit",
      "  object MaskEdit1: TMaskEdit\n    Left = 8\n    Top = 8\n    Width = 121\n    Height = 21\n"
-     "    EditMask = '!99/99/0000;1;_'\n    MaxLength = 10\n    TabOrder = 0\n    Text = '01/02/2003'\n  end\n"},
+     "    EditMask = '!99/99/0000;1;_'\n    MaxLength = 10\n    TabOrder = 0\n    Text = "
+     "'01/02/2003'\n  end\n"},
     {"Grids",
-     "  object StringGrid1: TStringGrid\n    Left = 8\n    Top = 8\n    Width = 320\n    Height = 120\n    ColCount = 3\n"
-     "    DefaultRowHeight = 20\n    FixedCols = 0\n    RowCount = 4\n    Options = [goFixedVertLine, goFixedHorzLine, "
-     "goVertLine, goHorzLine, goRangeSelect, goEditing]\n    ScrollBars = ssVertical\n    TabOrder = 0\n"
-     "    OnDrawCell = StringGrid1DrawCell\n    ColWidths = (\n      64\n      115\n      92)\n  end\n"},
+     "  object StringGrid1: TStringGrid\n    Left = 8\n    Top = 8\n    Width = 320\n    Height = "
+     "120\n    ColCount = 3\n"
+     "    DefaultRowHeight = 20\n    FixedCols = 0\n    RowCount = 4\n    Options = "
+     "[goFixedVertLine, goFixedHorzLine, "
+     "goVertLine, goHorzLine, goRangeSelect, goEditing]\n    ScrollBars = ssVertical\n    TabOrder "
+     "= 0\n"
+     "    OnDrawCell = StringGrid1DrawCell\n    ColWidths = (\n      64\n      115\n      92)\n  "
+     "end\n"},
     {"ValueListEditor",
-     "  object ValueListEditor1: TValueListEditor\n    Left = 8\n    Top = 8\n    Width = 354\n    Height = 59\n"
+     "  object ValueListEditor1: TValueListEditor\n    Left = 8\n    Top = 8\n    Width = 354\n    "
+     "Height = 59\n"
      "    DefaultColWidth = 20\n    DisplayOptions = [doKeyColFixed]\n    FixedCols = 1\n"
-     "    Options = [goEditing, goAlwaysShowEditor]\n    ScrollBars = ssNone\n    Strings.Strings = (\n"
-     "      'Fatal Error='\n      'Error='\n      'Warning=')\n    TabOrder = 0\n    TitleCaptions.Strings = (\n"
-     "      'Message Type'\n      'Prefix')\n    ColWidths = (\n      20\n      278)\n    RowHeights = (\n      17\n"
+     "    Options = [goEditing, goAlwaysShowEditor]\n    ScrollBars = ssNone\n    Strings.Strings "
+     "= (\n"
+     "      'Fatal Error='\n      'Error='\n      'Warning=')\n    TabOrder = 0\n    "
+     "TitleCaptions.Strings = (\n"
+     "      'Message Type'\n      'Prefix')\n    ColWidths = (\n      20\n      278)\n    "
+     "RowHeights = (\n      17\n"
      "      19\n      18)\n  end\n"},
     {"CheckListBoxAndApplicationEvents",
-     "  object CheckListBox1: TCheckListBox\n    Left = 8\n    Top = 8\n    Width = 121\n    Height = 97\n"
-     "    OnClickCheck = CheckListBox1ClickCheck\n    AllowGrayed = True\n    Flat = False\n    ItemHeight = 13\n"
+     "  object CheckListBox1: TCheckListBox\n    Left = 8\n    Top = 8\n    Width = 121\n    "
+     "Height = 97\n"
+     "    OnClickCheck = CheckListBox1ClickCheck\n    AllowGrayed = True\n    Flat = False\n    "
+     "ItemHeight = 13\n"
      "    Items.Strings = (\n      'One'\n      'Two')\n    TabOrder = 0\n  end\n"
-     "  object ApplicationEvents1: TApplicationEvents\n    OnHint = ApplicationEvents1Hint\n    Left = 200\n"
+     "  object ApplicationEvents1: TApplicationEvents\n    OnHint = ApplicationEvents1Hint\n    "
+     "Left = 200\n"
      "    Top = 8\n  end\n"},
 };
 
-class AdditionalRoundTrip : public StdCtrlsTest, public ::testing::WithParamInterface<TRoundTrip> {};
+class AdditionalRoundTrip : public StdCtrlsTest,
+                            public ::testing::WithParamInterface<TRoundTrip> {};
 
 TEST_P(AdditionalRoundTrip, TextComesBackUnchanged) {
   ExpectRoundTrip(Form(GetParam().Body));
@@ -200,7 +252,8 @@ class Additional : public StdCtrlsTest {
   TAddCounter Rec;
 };
 
-// ---- Radio groups ----------------------------------------------------------------------------------------
+// ---- Radio groups
+// ----------------------------------------------------------------------------------------
 TEST_F(Additional, RadioGroupMakesAButtonPerItemAndTracksTheChoice) {
   auto read = ReadFormText(Form(kRoundTrips[0].Body));
   auto* group = dynamic_cast<TRadioGroup*>(read->Root->FindComponent("RadioGroup1"));
@@ -237,16 +290,18 @@ TEST_F(Additional, ClickingAGroupButtonChoosesItsItem) {
   EXPECT_EQ(Rec.Clicks, 1);
 }
 
-// ---- Images and shapes --------------------------------------------------------------------------------
+// ---- Images and shapes
+// --------------------------------------------------------------------------------
 TEST_F(Additional, ImagePlacesItsPictureAsStretchCenterAndProportionalSay) {
   struct TCase {
     bool Stretch, Proportional, Center;
     TRect Want;
   };
   // A 40 x 20 picture in a 100 x 100 image.
-  const TCase cases[] = {{false, false, false, Rect(0, 0, 40, 20)}, {false, false, true, Rect(30, 40, 70, 60)},
-                         {true, false, false, Rect(0, 0, 100, 100)}, {true, true, false, Rect(0, 0, 100, 50)},
-                         {true, true, true, Rect(0, 25, 100, 75)},  {false, true, false, Rect(0, 0, 40, 20)}};
+  const TCase cases[] = {
+      {false, false, false, Rect(0, 0, 40, 20)},  {false, false, true, Rect(30, 40, 70, 60)},
+      {true, false, false, Rect(0, 0, 100, 100)}, {true, true, false, Rect(0, 0, 100, 50)},
+      {true, true, true, Rect(0, 25, 100, 75)},   {false, true, false, Rect(0, 0, 40, 20)}};
   auto* image = new TImage(nullptr);
   image->SetBounds(0, 0, 100, 100);
   TBitmap bmp(40, 20);
@@ -359,7 +414,8 @@ TEST_F(Additional, PaintBoxRaisesItsPaintEvent) {
   EXPECT_GE(Rec.Paints, 1);
 }
 
-// ---- Splitters and labeled edits ---------------------------------------------------------------------------
+// ---- Splitters and labeled edits
+// ---------------------------------------------------------------------------
 TEST_F(Additional, DraggingASplitterResizesItsNeighbour) {
   TForm* form = ShownForm();
   auto* panel = Make<TPanel>(form);
@@ -405,7 +461,8 @@ TEST_F(Additional, LabeledEditKeepsItsLabelBesideIt) {
   EXPECT_EQ(text.find("object SubLabel"), String::npos);
 }
 
-// ---- Colour boxes and control bars --------------------------------------------------------------------------
+// ---- Colour boxes and control bars
+// --------------------------------------------------------------------------
 TEST_F(Additional, ColorBoxListsTheColoursOfItsStyle) {
   TForm* form = ShownForm();
   auto* box = Make<TColorBox>(form, 10, 10);
@@ -449,7 +506,8 @@ TEST_F(Additional, ControlBarLaysItsBandsInRows) {
   EXPECT_GE(c->Left(), b->Left() + b->Width());
 }
 
-// ---- Bitmap and speed buttons --------------------------------------------------------------------------------
+// ---- Bitmap and speed buttons
+// --------------------------------------------------------------------------------
 TEST_F(Additional, BitBtnKindsGiveCaptionResultAndPicture) {
   struct TCase {
     TBitBtnKind Kind;
@@ -457,9 +515,10 @@ TEST_F(Additional, BitBtnKindsGiveCaptionResultAndPicture) {
     TModalResult Result;
     bool Default, Cancel;
   };
-  const TCase cases[] = {{bkOK, "OK", mrOk, true, false},      {bkCancel, "Cancel", mrCancel, false, true},
-                         {bkYes, "&Yes", mrYes, true, false},  {bkNo, "&No", mrNo, false, true},
-                         {bkAbort, "Abort", mrAbort, false, false}, {bkAll, "&All", mrAll, false, false}};
+  const TCase cases[] = {
+      {bkOK, "OK", mrOk, true, false},           {bkCancel, "Cancel", mrCancel, false, true},
+      {bkYes, "&Yes", mrYes, true, false},       {bkNo, "&No", mrNo, false, true},
+      {bkAbort, "Abort", mrAbort, false, false}, {bkAll, "&All", mrAll, false, false}};
   for (const TCase& c : cases) {
     TBitBtn b(nullptr);
     b.SetKind(c.Kind);
@@ -507,7 +566,8 @@ TEST_F(Additional, SpeedButtonsOfAGroupStayDownOneAtATime) {
   EXPECT_FALSE(lone->Down());
 }
 
-// ---- Mask edits ---------------------------------------------------------------------------------------------
+// ---- Mask edits
+// ---------------------------------------------------------------------------------------------
 TEST_F(Additional, EditMaskSyntaxParsesAsThePlatformsDoes) {
   TEditMask m("!(999) 000-0000;0;*");
   EXPECT_FALSE(m.SaveLiterals());
@@ -551,7 +611,8 @@ TEST_F(Additional, MaskEditTakesOnlyWhatTheMaskAllows) {
   EXPECT_EQ(edit->EditText(), "45/67");
 }
 
-// ---- Grids -----------------------------------------------------------------------------------------------------
+// ---- Grids
+// -----------------------------------------------------------------------------------------------------
 TEST_F(Additional, GridCellsAndPointsAgree) {
   auto* grid = new TStringGrid(nullptr);
   grid->SetBounds(0, 0, 400, 200);
@@ -613,7 +674,8 @@ TEST_F(Additional, GridColumnsAndRowsMoveByDraggingTheirFixedCells) {
   grid->SetBounds(0, 0, 380, 200);
   grid->SetOptions(grid->Options() + goColMoving + goRowMoving);
   for (Integer c = 0; c < grid->ColCount(); ++c)
-    for (Integer r = 0; r < grid->RowCount(); ++r) grid->SetCells(c, r, std::to_string(c) + ":" + std::to_string(r));
+    for (Integer r = 0; r < grid->RowCount(); ++r)
+      grid->SetCells(c, r, std::to_string(c) + ":" + std::to_string(r));
   grid->SetColWidths(1, 40);
   grid->FocusCell(1, 2, true);
   struct TMoves : TObject {
@@ -684,7 +746,8 @@ TEST_F(Additional, ValueListEditorRowsAreItsLines) {
   EXPECT_TRUE(vle->IsTitleCaptionsStored());
 }
 
-// ---- Check lists and application events -------------------------------------------------------------------------
+// ---- Check lists and application events
+// -------------------------------------------------------------------------
 TEST_F(Additional, CheckListBoxStatesFollowTheirItems) {
   TForm* form = ShownForm();
   auto* list = Make<TCheckListBox>(form);
@@ -718,7 +781,8 @@ class TCheckRowPainter : public TObject {
  public:
   std::vector<TRect> Rects;
   void Draw(TWinControl* control, Integer index, TRect rect, TOwnerDrawState) {
-    if (index >= static_cast<Integer>(Rects.size())) Rects.resize(static_cast<std::size_t>(index) + 1);
+    if (index >= static_cast<Integer>(Rects.size()))
+      Rects.resize(static_cast<std::size_t>(index) + 1);
     Rects[static_cast<std::size_t>(index)] = rect;
     TCanvas* canvas = static_cast<TCheckListBox*>(control)->Canvas();
     canvas->Brush()->SetColor(clLime);

@@ -23,12 +23,14 @@ namespace fs = std::filesystem;
 const std::set<String>& CoveredClasses() {
   static const std::set<String> s = {
       // Standard and Additional pages, System's paint box and the application events.
-      "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox", "TComboBox", "TScrollBar",
-      "TGroupBox", "TRadioGroup", "TPanel", "TBitBtn", "TSpeedButton", "TMaskEdit", "TStringGrid", "TDrawGrid",
-      "TImage", "TShape", "TBevel", "TCheckListBox", "TSplitter", "TStaticText", "TControlBar",
-      "TApplicationEvents", "TValueListEditor", "TLabeledEdit", "TColorBox", "TPaintBox",
+      "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton", "TListBox", "TComboBox",
+      "TScrollBar", "TGroupBox", "TRadioGroup", "TPanel", "TBitBtn", "TSpeedButton", "TMaskEdit",
+      "TStringGrid", "TDrawGrid", "TImage", "TShape", "TBevel", "TCheckListBox", "TSplitter",
+      "TStaticText", "TControlBar", "TApplicationEvents", "TValueListEditor", "TLabeledEdit",
+      "TColorBox", "TPaintBox",
       // The UI layer's classes.
-      "TMainMenu", "TPopupMenu", "TMenuItem", "TActionList", "TAction", "TTimer", "TScrollBox", "TImageList"};
+      "TMainMenu", "TPopupMenu", "TMenuItem", "TActionList", "TAction", "TTimer", "TScrollBox",
+      "TImageList"};
   return s;
 }
 
@@ -37,19 +39,24 @@ const std::set<String>& CoveredClasses() {
 bool ParseObjectLine(const String& line, String& keyword, String& className) {
   std::istringstream in(line);
   String first, second, third;
-  if (!(in >> keyword) || (keyword != "object" && keyword != "inherited" && keyword != "inline")) return false;
+  if (!(in >> keyword) || (keyword != "object" && keyword != "inherited" && keyword != "inline"))
+    return false;
   if (!(in >> first)) return false;
   // "Name: TClass", "Name : TClass" or just "TClass".
   if (first.back() == ':') {
     in >> className;
   } else if (in >> second) {
-    if (second == ":") in >> className;
-    else if (second[0] == ':') className = second.substr(1);
-    else className = first;
+    if (second == ":")
+      in >> className;
+    else if (second[0] == ':')
+      className = second.substr(1);
+    else
+      className = first;
   } else {
     className = first;
   }
-  while (!className.empty() && !(std::isalnum(static_cast<unsigned char>(className.back())) || className.back() == '_'))
+  while (!className.empty() &&
+         !(std::isalnum(static_cast<unsigned char>(className.back())) || className.back() == '_'))
     className.pop_back();
   return !className.empty();
 }
@@ -113,7 +120,8 @@ String LowerLayerIssue(const String& text, const String& what) {
   if (what.find("Unknown picture format") != String::npos) return "graphic formats";
   if (what.find("does not exist") != String::npos && what.find(".") != String::npos &&
       what.find("Error reading ") == 0 && what.find(": Property") != String::npos &&
-      std::count(what.begin(), what.begin() + static_cast<long>(what.find(": Property")), '.') == 1 &&
+      std::count(what.begin(), what.begin() + static_cast<long>(what.find(": Property")), '.') ==
+          1 &&
       what.find("Frame") == String::npos)
     return "root class";
   // The root's own lines (two spaces deep): the form layer writes them.
@@ -125,8 +133,10 @@ String LowerLayerIssue(const String& text, const String& what) {
     return !t.empty() && t.find_first_not_of("0123456789ABCDEF}") == String::npos;
   };
   if (hex(f) && hex(w)) return "bitmap data";
-  if (f.find("TabOrder = ") != String::npos && w.find("TabOrder = ") != String::npos) return "tab order fixup";
-  if (f.find("DesignSize = (") != String::npos || w.find("DesignSize = (") != String::npos) return "DesignSize rule";
+  if (f.find("TabOrder = ") != String::npos && w.find("TabOrder = ") != String::npos)
+    return "tab order fixup";
+  if (f.find("DesignSize = (") != String::npos || w.find("DesignSize = (") != String::npos)
+    return "DesignSize rule";
   // A form stored with its outer size (Width/Height, not ClientWidth/
   // ClientHeight) gets its client size from this system's window frame.
   if (text.find("\n  ClientHeight = ") == String::npos) {
@@ -192,7 +202,8 @@ TEST_F(StdCtrlsCorpus, CoveredFilesReadWithoutErrorsAndWriteBackUnchanged) {
         a.WriteBuffer(original.data(), static_cast<Int64>(original.size()));
         a.SetPosition(0);
         ObjectBinaryToText(a, at);
-        String originalText(static_cast<const char*>(at.Memory()), static_cast<std::size_t>(at.Size()));
+        String originalText(static_cast<const char*>(at.Memory()),
+                            static_cast<std::size_t>(at.Size()));
         diff = FirstDifference(originalText, text);
         if (diff.empty()) diff = "binary streams differ";
       }
