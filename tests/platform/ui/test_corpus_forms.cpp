@@ -3,12 +3,11 @@
 // the platform's defaults. Child objects of classes that are not in this
 // layer (buttons, labels ...) are skipped by the reader's error hook, and
 // so are event bindings (the test form has no handlers).
-#include "UiFixture.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "UiFixture.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -31,10 +30,11 @@ std::vector<String> RootProperties(const String& text, bool keepReferences) {
       first = false;
       continue;
     }
-    if (line.rfind("  object ", 0) == 0 || line.rfind("  inherited ", 0) == 0 || line.rfind("  inline ", 0) == 0 ||
-        line == "end")
+    if (line.rfind("  object ", 0) == 0 || line.rfind("  inherited ", 0) == 0 ||
+        line.rfind("  inline ", 0) == 0 || line == "end")
       break;
-    bool cont = line.rfind("    ", 0) == 0 || (inBlock && line.rfind("  ", 0) == 0 && line.find(" = ") == String::npos);
+    bool cont = line.rfind("    ", 0) == 0 ||
+                (inBlock && line.rfind("  ", 0) == 0 && line.find(" = ") == String::npos);
     if (cont) {
       if (!skipBlock) out.push_back(line);
       if (line.back() == ')' || line.back() == '}') inBlock = false;
@@ -42,9 +42,11 @@ std::vector<String> RootProperties(const String& text, bool keepReferences) {
     }
     String name = line.substr(2, line.find(" = ") - 2);
     String value = line.find(" = ") == String::npos ? String() : line.substr(line.find(" = ") + 3);
-    inBlock = value == "(" || value == "{" || (value.size() > 1 && value[0] == '(' && value.back() != ')');
+    inBlock = value == "(" || value == "{" ||
+              (value.size() > 1 && value[0] == '(' && value.back() != ')');
     skipBlock = name.rfind("On", 0) == 0 || name == "DesignSize" || name.rfind("Explicit", 0) == 0;
-    bool reference = name == "ActiveControl" || name == "Menu" || name == "PopupMenu" || name == "Action";
+    bool reference =
+        name == "ActiveControl" || name == "Menu" || name == "PopupMenu" || name == "Action";
     if (reference && !keepReferences) skipBlock = true;
     if (!skipBlock) out.push_back(line);
   }
@@ -72,11 +74,14 @@ TEST(CorpusForms, RootPropertiesComeBackUnchanged) {
       if (text.rfind("object ", 0) != 0) continue;  // binary files and inherited forms
       // Files edited by hand (not in the platform's layout) are left out.
       bool handEdited = false;
-      for (std::size_t p = text.find("\n   "); p != String::npos && !handEdited; p = text.find("\n   ", p + 1))
+      for (std::size_t p = text.find("\n   "); p != String::npos && !handEdited;
+           p = text.find("\n   ", p + 1))
         handEdited = p + 4 < text.size() && text[p + 4] != ' ';
       if (handEdited) continue;
       // Only forms: the root's class is a form when it streams form properties.
-      if (text.find("\n  PixelsPerInch = ") == String::npos && text.find("\n  OldCreateOrder = ") == String::npos) continue;
+      if (text.find("\n  PixelsPerInch = ") == String::npos &&
+          text.find("\n  OldCreateOrder = ") == String::npos)
+        continue;
       TMemoryStream src, bin, out;
       src.WriteBuffer(text.data(), static_cast<Int64>(text.size()));
       src.SetPosition(0);
