@@ -5,6 +5,7 @@
 #include "app/DsnFrm.h"
 #include "app/FormFiles.h"
 #include "app/FormFilesDesigner.h"
+#include "app/RunForm.h"
 #include "designer/FormDesigner.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/ClassBuilder.h"
@@ -107,14 +108,6 @@ IMPLEMENT_CLASS(TSDIForm) {
 namespace {
 
 Integer GNewFormCounter = 1;
-
-// The run copy of Design mode frees itself when closed (it does not close
-// the document pages as the main window's own close handler would).
-class TRunFormCloser : public TObject {
- public:
-  void Close(TObject*, TCloseAction& action) { action = caFree; }
-};
-TRunFormCloser GRunFormCloser;
 
 // What a designer action does until the designer commands bring their own
 // action classes.
@@ -356,23 +349,18 @@ void TSDIForm::FileCloseUpdate(TObject* sender) {
 
 // ---- Design mode: a copy of the current form as a plain window
 // ----------------------------------------
+// The copy belongs to the page (its tab sheet owns it), so Close, Close All
+// and the end of the program take it away; a page runs one copy at a time,
+// and running again replaces it with a copy of the current design.
 void TSDIForm::DesignModeExecute(TObject*) {
   TzFormDesigner* designer = ActivePageDesigner();
   if (!designer || !designer->Active()) return;
+  TTabSheet* sheet = PageControl1->ActivePage();
   TMemoryStream stream;
   WriteDesignerToStream(stream, designer, false);
-  auto* runForm = new TForm(this);
-  runForm->OnClose.SetMethod(MakeMethod<&TRunFormCloser::Close>(&GRunFormCloser));
+  delete TRunForm::FindIn(sheet);
   stream.SetPosition(0);
-  try {
-    // The bindings are read into a list that is thrown away: the run copy
-    // has no handlers, and a bound event must not end the run.
-    TStringList bindings;
-    ReadFormFromStream(stream, runForm, &bindings, {}, {});
-  } catch (...) {
-    delete runForm;
-    throw;
-  }
+  TRunForm* runForm = TRunForm::CreateFromStream(sheet, stream);
   // A copy of a designed form reads Visible = True, which only records the
   // flag while loading; showing needs the change from hidden to shown.
   runForm->SetVisible(false);

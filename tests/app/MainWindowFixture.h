@@ -12,6 +12,7 @@
 #include "app/DsnFrm.h"
 #include "app/MainForm.h"
 #include "app/ProgramSetup.h"
+#include "app/RunForm.h"
 #include "designer/FormDesigner.h"
 #include "platform/db/DBRegister.h"
 #include "platform/db/ui/DBCtrlsRegister.h"
@@ -64,6 +65,8 @@ class MainWindowTest : public ::testing::Test {
     return dynamic_cast<TFrmDsnEdit*>(Main->PageControl1->Pages(i)->Controls(0));
   }
   TComponent* Root(Integer i) const { return Frame(i)->FormDesigner->Root(); }
+  // The run copy (Design mode) that page i holds, if any.
+  TForm* RunCopy(Integer i) const { return TRunForm::FindIn(Main->PageControl1->Pages(i)); }
   String TempFile(const String& name) const { return TempDir + "/" + name; }
 
   void New() { Main->FileNew->Execute(); }

@@ -6,6 +6,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/FormFiles.h"
+#include "app/RunForm.h"
 #include "designer/BoundCtrl.h"
 #include "designer/TabOrderIcons.h"
 #include "palette/BtnPanel.h"
@@ -492,11 +493,9 @@ TEST_F(MainWindowTest, MergeIntoAFormWhoseButton1IsALabelAsksAndNoPropagates) {
 // ----------------------------------------------------------------------------------------
 TEST_F(MainWindowTest, DesignModeRunsAPlainCopyThatFreesItselfWhenClosed) {
   Open(FixturePath("bound_form.dfm"));
-  Integer owned = Main->ComponentCount();
   Main->DesignMode->Execute();
-  ASSERT_EQ(Main->ComponentCount(), owned + 1);
-  auto* run = dynamic_cast<TForm*>(Main->Components(owned));
-  ASSERT_NE(run, nullptr);
+  TForm* run = RunCopy(0);
+  ASSERT_NE(run, nullptr) << "the page holds its run copy";
   EXPECT_TRUE(run->Showing()) << "shown, with its window";
   EXPECT_FALSE(run->IsDesigning());
   EXPECT_EQ(run->Designer(), nullptr);
@@ -511,6 +510,115 @@ TEST_F(MainWindowTest, DesignModeRunsAPlainCopyThatFreesItselfWhenClosed) {
   Application->ProcessMessages();
   EXPECT_FALSE(ref) << "a closed run copy is freed";
   EXPECT_EQ(Pages(), 1) << "closing the copy leaves the documents";
+}
+
+// A page whose form has a client area of 320 x 240 and a button at buttonLeft;
+// at 400 the button lies beyond the client area and the run copy scrolls.
+TEST_F(MainWindowTest, ARunCopyClosesByItsCloseBoxAltF4AndEscapeAlsoWhenItScrolls) {
+  enum TWay { CloseBox, AltF4, Escape };
+  struct Case {
+    const char* Name;
+    TWay Way;
+    Integer ButtonLeft;
+  };
+  const Case cases[] = {
+      {"close box", CloseBox, 40}, {"close box, scrolled", CloseBox, 400},
+      {"Alt+F4", AltF4, 40},       {"Alt+F4, scrolled", AltF4, 400},
+      {"Escape", Escape, 40},      {"Escape, scrolled", Escape, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    New();
+    TComponent* root = Root(Pages() - 1);
+    static_cast<TForm*>(root)->SetClientWidth(320);
+    static_cast<TForm*>(root)->SetClientHeight(240);
+    auto* designed = new TButton(root);
+    designed->SetName("Button1");
+    designed->SetParent(static_cast<TWinControl*>(root));
+    designed->SetBounds(c.ButtonLeft, 40, 75, 25);
+    Main->DesignMode->Execute();
+    TestInput::Flush();
+    TForm* run = RunCopy(Pages() - 1);
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->Showing());
+    bool scrolls = (GetWindowLong(run->Handle(), GWL_STYLE) & WS_HSCROLL) != 0;
+    ASSERT_EQ(scrolls, c.ButtonLeft == 400) << "a button beyond the client area scrolls it";
+    auto* button = dynamic_cast<TButton*>(run->FindComponent("Button1"));
+    ASSERT_NE(button, nullptr);
+    TComponentRef ref;
+    ref.Set(run);
+    switch (c.Way) {
+      case CloseBox: {
+        // The middle of the close box at the right end of the caption.
+        TPoint box = run->ScreenToClient(TPoint{run->Left() + run->Width() - 13, run->Top() + 13});
+        TestInput::WindowMouseDown(run, mbLeft, box);
+        TestInput::WindowMouseUp(run, mbLeft, box);
+        break;
+      }
+      case AltF4:
+        TestInput::KeyPress(button, VK_F4, TShiftState{ssAlt});
+        break;
+      case Escape:
+        TestInput::KeyPress(button, VK_ESCAPE);
+        break;
+    }
+    TestInput::Flush();
+    Application->ProcessMessages();
+    EXPECT_FALSE(ref) << "the run copy is closed and freed";
+    Main->FileClose->Execute();
+  }
+}
+
+TEST_F(MainWindowTest, EscapeIsLeftToAControlThatWantsIt) {
+  New();
+  auto* memo = new TMemo(Root(0));
+  memo->SetName("Memo1");
+  memo->SetParent(static_cast<TWinControl*>(Root(0)));
+  Main->DesignMode->Execute();
+  TForm* run = RunCopy(0);
+  ASSERT_NE(run, nullptr);
+  auto* copy = dynamic_cast<TMemo*>(run->FindComponent("Memo1"));
+  ASSERT_NE(copy, nullptr);
+  TComponentRef ref;
+  ref.Set(run);
+  TestInput::KeyPress(copy, VK_ESCAPE);
+  Application->ProcessMessages();
+  EXPECT_TRUE(ref) << "a memo takes Escape itself";
+}
+
+TEST_F(MainWindowTest, ARunCopyBelongsToItsPageAndRunningAgainReplacesIt) {
+  New();
+  New();
+  auto runCopies = [] {
+    Integer n = 0;
+    for (Integer i = 0; i < Screen->FormCount(); ++i)
+      if (dynamic_cast<TRunForm*>(Screen->Forms(i))) ++n;
+    return n;
+  };
+  Main->DesignMode->Execute();
+  TComponentRef first;
+  first.Set(RunCopy(1));
+  ASSERT_TRUE(first);
+  Main->DesignMode->Execute();
+  EXPECT_FALSE(first) << "the earlier copy gives way to a copy of the current design";
+  ASSERT_NE(RunCopy(1), nullptr);
+  EXPECT_TRUE(RunCopy(1)->Showing());
+  EXPECT_EQ(runCopies(), 1);
+  TComponentRef second;
+  second.Set(RunCopy(1));
+  Main->FileClose->Execute();
+  EXPECT_FALSE(second) << "Close takes the page's copy away";
+  Main->DesignMode->Execute();
+  New();
+  Main->DesignMode->Execute();
+  EXPECT_EQ(runCopies(), 2) << "one copy per page";
+  Main->FileCloseAll->Execute();
+  EXPECT_EQ(runCopies(), 0) << "Close All takes every copy away";
+  New();
+  Main->DesignMode->Execute();
+  TCloseAction action = caHide;
+  Main->FormClose(Main, action);
+  EXPECT_EQ(runCopies(), 0) << "closing the main window (Exit) takes every copy away";
 }
 
 // ---- The design frame

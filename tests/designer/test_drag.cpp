@@ -268,6 +268,36 @@ TEST_F(DragTest, ArrowKeysWithModifiersMoveAndSize) {
   }
 }
 
+// Quick chords, pressed and released within milliseconds as "xdotool key
+// ctrl+Right" sends them: each key takes the modifiers its own event
+// reported, so the selection moves or grows and never jumps to a neighbour.
+TEST_F(DragTest, QuickModifierChordsMoveAndSizeTheSelection) {
+  struct Case {
+    Word Modifier;
+    TShiftState Shift;
+    Word Key;
+    TRect Expected;  // after three chords, from B = (100, 100, 150, 120)
+  };
+  const Case cases[] = {
+      {VK_CONTROL, {ssCtrl}, VK_RIGHT, TRect{103, 100, 153, 120}},
+      {VK_SHIFT, {ssShift}, VK_DOWN, TRect{100, 100, 150, 123}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Key));
+    B->SetBounds(100, 100, 50, 20);
+    Select(B);
+    for (int i = 0; i < 3; ++i) {
+      TestInput::KeyDown(Form, c.Modifier, c.Shift);
+      TestInput::KeyDown(Form, c.Key, c.Shift);
+      TestInput::KeyUp(Form, c.Key, c.Shift);
+      TestInput::KeyUp(Form, c.Modifier);
+    }
+    EXPECT_EQ(B->BoundsRect(), c.Expected);
+    EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{B}));
+    EXPECT_GE(GetKeyState(c.Modifier), 0) << "released with its chord";
+  }
+}
+
 TEST_F(DragTest, InsertingAtAClickOrInADraggedRectangle) {
   DesignerManager()->SetArmedClass(TDsnButton::StaticClass());
   Down({13, 14});

@@ -60,6 +60,9 @@ struct TWindow {
   QPointer<QScrollBar> HScroll;
   QPointer<QScrollBar> VScroll;
   TMainMenu* Menu = nullptr;
+  // The region set with SetWindowRgn (the window's visible part).
+  QRegion WindowRegion;
+  bool HasWindowRegion = false;
   bool SettingGeometry = false;
   bool Destroying = false;
   String Text;
@@ -81,6 +84,8 @@ LRESULT Deliver(TWindow* w, TMessage& m);
 TPoint WidgetToClient(const TWindow* w, QPoint p);
 QPoint ClientToWidget(const TWindow* w, TPoint p);
 void LayoutNonClientChildren(TWindow* w);
+// Masks a child window to the part inside its parent's client area.
+void ClipToParentClient(TWindow* w);
 void RebuildMenuBar(TWindow* w);
 QIcon MenuItemIcon(TMenu* menu, TMenuItem* item);
 

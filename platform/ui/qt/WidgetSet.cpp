@@ -990,6 +990,46 @@ void LayoutNonClientChildren(TWindow* w) {
     w->MenuBar->setGeometry(frame, menuTop, W - 2 * frame, SM_CYMENU);
     w->MenuBar->show();
   }
+  // The client area may have moved or changed size: the window's own part
+  // inside its parent's and its child windows' parts inside its own.
+  ClipToParentClient(w);
+  for (QObject* child : widget->children())
+    if (auto* k = dynamic_cast<KxWindowWidget*>(child))
+      if (k->Win && !k->Win->Destroying) ClipToParentClient(k->Win);
+}
+
+// As on the desktop, a child window shows (and takes the mouse) only where it
+// lies inside its parent's client area, so the controls of a scrolled form
+// never cover its caption, frame or scroll bars. A region set with
+// SetWindowRgn is kept within that.
+void ClipToParentClient(TWindow* w) {
+  QWidget* widget = w->Widget;
+  if (!widget) return;
+  QRegion visible;
+  bool clipped = false;
+  TWindow* parent = widget->isWindow() ? nullptr : Lookup(w->Parent);
+  if (parent && parent->Widget && parent->Widget == widget->parentWidget()) {
+    TRect ins = Insets(parent);
+    QRect client(ins.Left, ins.Top, parent->Widget->width() - ins.Left - ins.Right,
+                 parent->Widget->height() - ins.Top - ins.Bottom);
+    QRect g = widget->geometry();
+    if (!client.contains(g)) {
+      clipped = true;
+      visible = QRegion(client.intersected(g).translated(-g.topLeft()));
+    }
+  }
+  if (w->HasWindowRegion) {
+    visible = clipped ? visible.intersected(w->WindowRegion) : w->WindowRegion;
+    clipped = true;
+  }
+  if (!clipped) {
+    if (!widget->mask().isEmpty()) widget->clearMask();
+    return;
+  }
+  // An empty mask would mean no mask at all: a window wholly outside shows
+  // nothing through a mask that lies outside it.
+  if (visible.isEmpty()) visible = QRegion(-1, -1, 1, 1);
+  if (widget->mask() != visible) widget->setMask(visible);
 }
 
 void SetScrollInfo(TWindow* w, bool vertical, Integer range, Integer page, Integer position) {
@@ -1051,7 +1091,11 @@ void PaintNonClient(ws::TWindow* w, QPainter& p, QSize size) {
     }
   }
   if (w->ExStyle & WS_EX_CLIENTEDGE) {
-    QRect c(ins.Left - 2, ins.Top - 2, W - ins.Left - ins.Right + 4, H - ins.Top - ins.Bottom + 4);
+    // The sunken edge surrounds the client area together with the scroll
+    // bars, which stand inside it.
+    Integer right = ins.Right - ((st & WS_VSCROLL) ? SM_CXVSCROLL : 0);
+    Integer bottom = ins.Bottom - ((st & WS_HSCROLL) ? SM_CYHSCROLL : 0);
+    QRect c(ins.Left - 2, ins.Top - 2, W - ins.Left - right + 4, H - ins.Top - bottom + 4);
     p.setPen(ToQColor(clBtnShadow));
     p.drawLine(c.left(), c.top(), c.right(), c.top());
     p.drawLine(c.left(), c.top(), c.left(), c.bottom());
@@ -1618,8 +1662,10 @@ LRESULT DefaultHitTest(ws::TWindow* w, TPoint screen) {
   TRect ins = ws::Insets(w);
   if (x >= ins.Left && x < W - ins.Right && y >= ins.Top && y < H - ins.Bottom) return HTCLIENT;
   if (x < 0 || y < 0 || x >= W || y >= H) return HTNOWHERE;
-  if (w->VScroll && x >= W - ins.Right) return HTVSCROLL;
-  if (w->HScroll && y >= H - ins.Bottom) return HTHSCROLL;
+  // The scroll bars answer only where they lie, between the client area and
+  // the frame; the caption row and the frame keep their own hit codes.
+  if (w->VScroll && w->VScroll->geometry().contains(x, y)) return HTVSCROLL;
+  if (w->HScroll && w->HScroll->geometry().contains(x, y)) return HTHSCROLL;
   bool thick = w->Style & WS_THICKFRAME;
   Integer frame = thick ? 4 : ((w->Style & WS_DLGFRAME) ? 3 : ((w->Style & WS_BORDER) ? 1 : 0));
   if (thick) {
@@ -1674,6 +1720,9 @@ void BeginNCDrag(ws::TWindow* w, Integer hit, TPoint screen) {
 
 }  // namespace
 
+// WM_SYSCOMMAND's Close (SC_CLOSE), as the system menu and Alt+F4 send it.
+constexpr WPARAM kSysCommandClose = 0xF060;
+
 LRESULT DefWindowProc(HWND handle, TMessage& m) {
   ws::TWindow* w = ws::Lookup(handle);
   if (!w) return 0;
@@ -1712,6 +1761,19 @@ LRESULT DefWindowProc(HWND handle, TMessage& m) {
       return 1;
     case WM_SETREDRAW:
       SetRedraw(handle, m.WParam != 0);
+      return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 asks the top-level window to close, as its system menu's
+      // Close does; the request is posted, so the key's handling ends first.
+      if (m.WParam == VK_F4) {
+        QWidget* topWidget = w->Widget ? w->Widget->window() : nullptr;
+        auto* top = dynamic_cast<KxWindowWidget*>(topWidget);
+        if (top && top->Win) PostMessage(top->Win->Handle, WM_SYSCOMMAND, kSysCommandClose, 0);
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      // The command is in the upper twelve bits; the system uses the lower four.
+      if ((m.WParam & 0xFFF0) == kSysCommandClose) SendMessage(handle, WM_CLOSE, 0, 0);
       return 0;
     case WM_CLOSE:
       if (!w->Control) DeallocateHWnd(handle);
@@ -1845,6 +1907,7 @@ HWND SetParent(HWND child, HWND newParent) {
   }
   w->Parent = pw ? newParent : 0;
   widget->setGeometry(g);
+  ws::ClipToParentClient(w);
   if (visible) widget->show();
   if (pw && pw->Overlay) pw->Overlay->raise();
   return old;
@@ -2159,14 +2222,12 @@ bool SetCursorPos(Integer x, Integer y) {
   return true;
 }
 
+// The state of a key as of the input event being handled, as the input
+// events reported it: not the keyboard's state at this moment, which a quick
+// chord (Shift+Down pressed and released within milliseconds) has already
+// left by the time its events are handled.
 SmallInt GetKeyState(Integer virtKey) {
   if (virtKey < 0 || virtKey > 255) return 0;
-  if (QCoreApplication::instance() && !ws::IsHeadless()) {
-    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
-    if (virtKey == VK_SHIFT) return (mods & Qt::ShiftModifier) ? -128 : 0;
-    if (virtKey == VK_CONTROL) return (mods & Qt::ControlModifier) ? -128 : 0;
-    if (virtKey == VK_MENU) return (mods & Qt::AltModifier) ? -128 : 0;
-  }
   return gKeyDown[virtKey] ? -128 : 0;
 }
 
@@ -2235,10 +2296,9 @@ Integer SetWindowRgn(HWND window, HRGN rgn, bool redraw) {
   ws::TWindow* w = ws::Lookup(window);
   std::unique_ptr<TRegionData> owned(rgn);
   if (!w || !w->Widget) return 0;
-  if (rgn)
-    w->Widget->setMask(rgn->Region);
-  else
-    w->Widget->clearMask();
+  w->HasWindowRegion = rgn && !rgn->Region.isEmpty();
+  w->WindowRegion = w->HasWindowRegion ? rgn->Region : QRegion();
+  ws::ClipToParentClient(w);
   if (redraw) w->Widget->update();
   return 1;
 }

@@ -202,6 +202,33 @@ TEST_F(DBGridTest, PaintsTitlesRowsAndTheSelectedCell) {
     ws::RunLoopUntil([] { return false; }, std::atoi(ms));
 }
 
+// The sunken border surrounds the client area and the scroll bars
+// together: its lines run along the window's outer edge, outside the bars.
+TEST_F(DBGridTest, TheScrollBarsStandInsideTheSunkenBorder) {
+  Table->Open();
+  Show();
+  TBitmap b(Grid->Width(), Grid->Height());
+  Grid->PaintTo(b.Canvas(), 0, 0);
+  if (const char* dir = std::getenv("KORVEX_PICTURE_DIR"))
+    b.SaveToFile(String(dir) + "/dbgrid-border.bmp");
+  Integer w = Grid->Width(), h = Grid->Height();
+  struct Case {
+    const char* Where;
+    TPoint At;
+    TColor Colour;
+  };
+  const Case cases[] = {
+      {"top", {w / 2, 0}, clBtnShadow},
+      {"left", {0, h / 2}, clBtnShadow},
+      {"inner top", {w / 2, 1}, cl3DDkShadow},
+      {"right, beside the vertical bar", {w - 1, h / 2}, clBtnHighlight},
+      {"bottom, below the horizontal bar", {w / 2, h - 1}, clBtnHighlight},
+      {"bottom-right corner", {w - 1, h - 1}, clBtnHighlight},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(b.Pixel(c.At.X, c.At.Y), ColorToRGB(c.Colour)) << c.Where;
+}
+
 // A form file with a connection (through a link file), a table with
 // persistent fields, a data source and a grid with custom columns.
 String FixtureText() {
