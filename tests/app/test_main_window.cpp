@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/WinApi.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
 

@@ -225,8 +225,7 @@ TEST_F(DBGridTest, TheScrollBarsStandInsideTheSunkenBorder) {
       {"bottom, below the horizontal bar", {w / 2, h - 1}, clBtnHighlight},
       {"bottom-right corner", {w - 1, h - 1}, clBtnHighlight},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(b.Pixel(c.At.X, c.At.Y), ColorToRGB(c.Colour)) << c.Where;
+  for (const Case& c : cases) EXPECT_EQ(b.Pixel(c.At.X, c.At.Y), ColorToRGB(c.Colour)) << c.Where;
 }
 
 // A form file with a connection (through a link file), a table with
