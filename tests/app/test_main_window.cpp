@@ -513,19 +513,17 @@ TEST_F(MainWindowTest, DesignModeRunsAPlainCopyThatFreesItselfWhenClosed) {
   EXPECT_EQ(Pages(), 1) << "closing the copy leaves the documents";
 }
 
-// A page whose form has a client area of 320 x 240 and a button at buttonLeft;
-// at 400 the button lies beyond the client area and the run copy scrolls.
 TEST_F(MainWindowTest, ARunCopyClosesByItsCloseBoxAltF4AndEscapeAlsoWhenItScrolls) {
   enum TWay { CloseBox, AltF4, Escape };
   struct Case {
     const char* Name;
     TWay Way;
-    Integer ButtonLeft;
+    bool Far;  // a button beyond the client area: the copy scrolls both ways
   };
   const Case cases[] = {
-      {"close box", CloseBox, 40}, {"close box, scrolled", CloseBox, 400},
-      {"Alt+F4", AltF4, 40},       {"Alt+F4, scrolled", AltF4, 400},
-      {"Escape", Escape, 40},      {"Escape, scrolled", Escape, 400},
+      {"close box", CloseBox, false}, {"close box, scrolled", CloseBox, true},
+      {"Alt+F4", AltF4, false},       {"Alt+F4, scrolled", AltF4, true},
+      {"Escape", Escape, false},      {"Escape, scrolled", Escape, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -536,14 +534,15 @@ TEST_F(MainWindowTest, ARunCopyClosesByItsCloseBoxAltF4AndEscapeAlsoWhenItScroll
     auto* designed = new TButton(root);
     designed->SetName("Button1");
     designed->SetParent(static_cast<TWinControl*>(root));
-    designed->SetBounds(c.ButtonLeft, 40, 75, 25);
+    designed->SetBounds(c.Far ? 400 : 40, c.Far ? 300 : 40, 75, 25);
     Main->DesignMode->Execute();
     TestInput::Flush();
     TForm* run = RunCopy(Pages() - 1);
     ASSERT_NE(run, nullptr);
     ASSERT_TRUE(run->Showing());
-    bool scrolls = (GetWindowLong(run->Handle(), GWL_STYLE) & WS_HSCROLL) != 0;
-    ASSERT_EQ(scrolls, c.ButtonLeft == 400) << "a button beyond the client area scrolls it";
+    Cardinal style = GetWindowLong(run->Handle(), GWL_STYLE);
+    ASSERT_EQ((style & WS_VSCROLL) != 0 && (style & WS_HSCROLL) != 0, c.Far)
+        << "a button beyond the client area scrolls it";
     auto* button = dynamic_cast<TButton*>(run->FindComponent("Button1"));
     ASSERT_NE(button, nullptr);
     TComponentRef ref;
