@@ -5,6 +5,7 @@
 #include "app/DsnFrm.h"
 #include "app/FormFiles.h"
 #include "app/FormFilesDesigner.h"
+#include "app/Recovery.h"
 #include "designer/FormDesigner.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/ClassBuilder.h"
@@ -198,7 +199,10 @@ TSDIForm::TSDIForm(TComponent* owner) : TForm(owner) {
 TSDIForm::~TSDIForm() {
   // The pages go while the page control still exists; their frames free
   // the designed forms.
-  if (PageControl1) FileCloseAllExecute(this);
+  if (PageControl1) CloseAllPages();
+  // A clean end: this run's recovery files go.
+  FRecoveryMonitor.reset();
+  if (FRecoveryFolder) FRecoveryFolder->RemoveSession();
 }
 
 Integer TSDIForm::NewFormCounter() {
@@ -207,6 +211,11 @@ Integer TSDIForm::NewFormCounter() {
 
 TFrmDsnEdit* TSDIForm::ActiveFrame() const {
   TTabSheet* sheet = PageControl1 ? PageControl1->ActivePage() : nullptr;
+  if (!sheet || sheet->ControlCount() == 0) return nullptr;
+  return dynamic_cast<TFrmDsnEdit*>(sheet->Controls(0));
+}
+
+TFrmDsnEdit* TSDIForm::FrameOf(TTabSheet* sheet) {
   if (!sheet || sheet->ControlCount() == 0) return nullptr;
   return dynamic_cast<TFrmDsnEdit*>(sheet->Controls(0));
 }
@@ -257,7 +266,33 @@ void TSDIForm::FormCreate(TObject*) {
 
 void TSDIForm::FormClose(TObject*, TCloseAction& action) {
   action = caFree;
-  FileCloseAllExecute(this);
+  CloseAllPages();
+}
+
+bool TSDIForm::CloseQuery() {
+  if (!TForm::CloseQuery()) return false;
+  std::vector<TTabSheet*> sheets;
+  for (Integer i = 0; i < PageControl1->PageCount(); ++i) sheets.push_back(PageControl1->Pages(i));
+  return QuerySavePages(sheets);
+}
+
+bool TSDIForm::QuerySavePages(const std::vector<TTabSheet*>& sheets) {
+  for (TTabSheet* sheet : sheets) {
+    TFrmDsnEdit* frame = FrameOf(sheet);
+    if (!frame || !frame->FormDesigner->IsModified()) continue;
+    PageControl1->SetActivePage(sheet);
+    String name = frame->FileName.empty() ? sheet->Caption() : frame->FileName;
+    switch (MessageDlg("Save changes to \"" + name + "\"?", mtConfirmation, mbYesNoCancel)) {
+      case mrYes:
+        if (!SaveFrame(frame)) return false;
+        break;
+      case mrNo:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
 }
 
 void TSDIForm::ControlBar1BandMove(TObject* sender) {
@@ -313,14 +348,21 @@ bool TSDIForm::OpenFormFile(const String& fileName) {
   }
   TFrmDsnEdit* frame = AddDesignPage(form.release());
   frame->FormDesigner->SetEventStore(events.get());
+  frame->FileName = fileName;
   return true;
 }
 
 void TSDIForm::FileSaveExecute(TObject*) {
-  TzFormDesigner* designer = ActivePageDesigner();
-  if (!designer) return;
-  if (!SD->Execute()) return;
-  SaveDesignerToFile(SD->FileName(), designer, true);
+  if (TFrmDsnEdit* frame = ActiveFrame()) SaveFrame(frame);
+}
+
+bool TSDIForm::SaveFrame(TFrmDsnEdit* frame) {
+  SD->SetFileName(frame->FileName);
+  if (!SD->Execute()) return false;
+  SaveDesignerToFile(SD->FileName(), frame->FormDesigner, true);
+  frame->FileName = SD->FileName();
+  frame->FormDesigner->SetModified(false);
+  return true;
 }
 
 void TSDIForm::FileSaveUpdate(TObject* sender) {
@@ -339,7 +381,7 @@ void TSDIForm::FileMergeExecute(TObject*) {
 
 void TSDIForm::FileCloseExecute(TObject*) {
   TTabSheet* sheet = PageControl1->ActivePage();
-  if (!sheet) return;
+  if (!sheet || !QuerySavePages({sheet})) return;
   Integer index = sheet->PageIndex();
   delete sheet;
   Integer count = PageControl1->PageCount();
@@ -347,6 +389,12 @@ void TSDIForm::FileCloseExecute(TObject*) {
 }
 
 void TSDIForm::FileCloseAllExecute(TObject*) {
+  std::vector<TTabSheet*> sheets;
+  for (Integer i = 0; i < PageControl1->PageCount(); ++i) sheets.push_back(PageControl1->Pages(i));
+  if (QuerySavePages(sheets)) CloseAllPages();
+}
+
+void TSDIForm::CloseAllPages() {
   for (Integer i = PageControl1->PageCount() - 1; i >= 0; --i) delete PageControl1->Pages(i);
 }
 
@@ -510,4 +558,72 @@ void RegisterMainWindowClasses() {
       if (SameText(Screen->Forms(i)->Name(), name)) return Screen->Forms(i);
     return nullptr;
   });
+}
+
+// ---- Crash recovery
+// ------------------------------------------------------------------------------------------
+void TSDIForm::StartRecovery(const String& base) {
+  FRecoveryFolder = std::make_unique<TRecoveryFolder>(base);
+  try {
+    FRecoveryFolder->OpenSession();
+  } catch (const std::exception& e) {
+    MessageDlg(String(e.what()) + "\nUnsaved changes cannot be recovered after a crash.", mtWarning,
+               TMsgDlgButtons{mbOK});
+    FRecoveryFolder.reset();
+    return;
+  }
+  RecoverDocuments(*FRecoveryFolder);
+  FRecoveryMonitor = std::make_unique<TRecoveryMonitor>(nullptr, FRecoveryFolder->SessionPath(), [this] {
+    std::vector<TRecoveryDocument> documents;
+    for (Integer i = 0; i < PageControl1->PageCount(); ++i)
+      if (TFrmDsnEdit* frame = FrameOf(PageControl1->Pages(i)))
+        documents.push_back({frame->FormDesigner, frame->FileName});
+    return documents;
+  });
+}
+
+void TSDIForm::RecoverDocuments(TRecoveryFolder& folder) {
+  std::vector<String> files;
+  std::vector<TRecoveredDocument> documents;
+  for (const String& file : folder.LeftOverFiles()) {
+    try {
+      documents.push_back(ReadRecoveryFile(file));
+      files.push_back(file);
+    } catch (const std::exception& e) {
+      String aside = folder.SetAside(file);
+      MessageDlg("The recovery file \"" + file + "\" cannot be read and was set aside as \"" + aside +
+                     "\".\n" + e.what(),
+                 mtWarning, TMsgDlgButtons{mbOK});
+    }
+  }
+  if (documents.empty()) return;
+  String list;
+  for (const TRecoveredDocument& doc : documents)
+    list += "\n" + (doc.FileName.empty() ? String("(a new form, never saved)") : doc.FileName);
+  bool restore = MessageDlg("Korvex Form Designer Pro did not close properly. Restore the unsaved documents?" + list,
+                            mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    if (restore) {
+      auto form = std::make_unique<TForm>(nullptr);
+      try {
+        TMemoryStream stream;
+        stream.WriteBuffer(documents[i].Form.data(), static_cast<Int64>(documents[i].Form.size()));
+        stream.SetPosition(0);
+        ReadFormFromStream(stream, form.get(), nullptr, {}, {});
+      } catch (const std::exception& e) {
+        String aside = folder.SetAside(files[i]);
+        MessageDlg("The recovery file \"" + files[i] + "\" cannot be read and was set aside as \"" + aside +
+                       "\".\n" + e.what(),
+                   mtWarning, TMsgDlgButtons{mbOK});
+        continue;
+      }
+      TFrmDsnEdit* frame = AddDesignPage(form.release());
+      TStringList events;
+      for (const String& line : documents[i].Events) events.Add(line);
+      frame->FormDesigner->SetEventStore(&events);
+      frame->FileName = documents[i].FileName;
+      frame->FormDesigner->SetModified(true);
+    }
+    TRecoveryFolder::Discard(files[i]);
+  }
 }

@@ -145,6 +145,7 @@ void TzCustomFormDesigner::DeleteSelected() {
     }
   }
   FModified = true;
+  ++FChangeCount;
   PushUndoSnapshot();
   SelectionChanged();
 }
