@@ -170,6 +170,25 @@ TEditStateFlag EditFlag(Integer code) {
   }
 }
 
+// Keys pressed on a designed form go to its designer, not to the window's
+// shortcut handling; the designer hands on what it did not use, and the
+// main window's shortcuts (Undo, Redo, Select All ...) are looked up here.
+class TDesignerShortCuts : public IDesignerHostListener {
+ public:
+  explicit TDesignerShortCuts(TSDIForm* main) : FMain(main) {}
+  void ActiveDesignerChanged() override {}
+  bool GetGlobalComponents(TComponent*, std::vector<TComponent*>&) override { return false; }
+  void DesignerKeyDown(IDesigner*, Word& key, TShiftState shift) override {
+    if (FMain->IsShortCut(key, shift)) key = 0;
+  }
+  void DesignerKeyPress(IDesigner*, WideChar&) override {}
+  bool GetWorkspaceOrigin(TPoint&) override { return false; }
+  void RegisterComponent(TClass, String&, bool&) override {}
+
+ private:
+  TSDIForm* FMain;
+};
+
 TzFormDesigner* CurrentDesigner() {
   try {
     return DesignerFromInterface(nullptr);
@@ -194,11 +213,14 @@ TSDIForm::TSDIForm(TComponent* owner) : TForm(owner) {
   buttons->Margins()->SetLeft(12);
   buttons->SetDragImageType(cdiIcon);
   buttons->SetShowHint(true);
+  FShortCuts = std::make_unique<TDesignerShortCuts>(this);
+  DesignerManager()->AddListener(FShortCuts.get());
 }
 
 TSDIForm::~TSDIForm() {
   // The pages go while the page control still exists; their frames free
   // the designed forms.
+  DesignerManager()->RemoveListener(FShortCuts.get());
   if (PageControl1) CloseAllPages();
   // A clean end: this run's recovery files go.
   FRecoveryMonitor.reset();

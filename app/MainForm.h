@@ -23,6 +23,7 @@ class TPageControl;
 class TPaletteTab;
 class TPanel;
 class TReader;
+class IDesignerHostListener;
 class TRecoveryFolder;
 class TRecoveryMonitor;
 class TSaveDialog;
@@ -153,6 +154,7 @@ class TSDIForm : public TForm {
   bool SaveFrame(TFrmDsnEdit* frame);
   void CloseAllPages();
   void RecoverDocuments(TRecoveryFolder& folder);
+  std::unique_ptr<IDesignerHostListener> FShortCuts;
   std::unique_ptr<TRecoveryFolder> FRecoveryFolder;
   std::unique_ptr<TRecoveryMonitor> FRecoveryMonitor;
   bool FIgnoreAllReadErrors = false;

@@ -7,6 +7,7 @@
 #include "app/FormFiles.h"
 #include "designer/ComponentIcons.h"
 #include "designer/FormDesigner.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/TypInfo.h"

@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "MainWindowFixture.h"
+#include "app/FormFiles.h"
 #include "app/Recovery.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
 
@@ -49,10 +51,11 @@ TEST_F(DocumentsTest, OnlyModifiedDocumentsAskBeforeClosing) {
   New();
   EXPECT_FALSE(Frame(0)->FormDesigner->IsModified()) << "a new form is unchanged";
   Change(1);
+  String second = Caption(1);
   ModalSeam::QueueResult(mrNo);
   Main->FileCloseAll->Execute();
   EXPECT_EQ(Pages(), 0);
-  EXPECT_EQ(Questions("Save changes"), (std::vector<String>{"Save changes to \"Form2\"?"}));
+  EXPECT_EQ(Questions("Save changes"), (std::vector<String>{"Save changes to \"" + second + "\"?"}));
 }
 
 TEST_F(DocumentsTest, CancelStopsTheWholeCommand) {
@@ -134,6 +137,20 @@ TEST_F(DocumentsTest, EditActionsFollowTheActivePage) {
   EXPECT_NE(Root(0)->FindComponent("Button1"), nullptr);
   Clipboard()->Clear();
   ModalSeam::QueueResult(mrNo);
+  ModalSeam::QueueResult(mrNo);
+  Main->FileCloseAll->Execute();
+}
+
+// Keys pressed on the designed form: the designer takes what it uses, the
+// main window's shortcuts get the rest (Ctrl+Z, Ctrl+Shift+Z).
+TEST_F(DocumentsTest, UndoShortcutsWorkOnTheDesignedForm) {
+  New();
+  Change(0);
+  auto* form = static_cast<TWinControl*>(Root(0));
+  TestInput::KeyDown(form, 'Z', TShiftState{ssCtrl});
+  EXPECT_EQ(Root(0)->FindComponent("Button1"), nullptr);
+  TestInput::KeyDown(form, 'Z', TShiftState{ssCtrl, ssShift});
+  EXPECT_NE(Root(0)->FindComponent("Button1"), nullptr);
   ModalSeam::QueueResult(mrNo);
   Main->FileCloseAll->Execute();
 }
@@ -332,6 +349,86 @@ TEST_F(DocumentsTest, KillingTheDesignerLosesNoChange) {
   EXPECT_TRUE(Frame(0)->FormDesigner->IsModified());
   ModalSeam::QueueResult(mrNo);
   Main->FileCloseAll->Execute();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Copy and paste between two designer processes
+// -----------------------------------------------------------------
+// Both halves run as children on a real X display (the offscreen
+// platform's clipboard lives inside one process).
+
+String SelfExe() {
+  char path[4096];
+  ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  return n > 0 ? String(path, static_cast<std::size_t>(n)) : String();
+}
+
+pid_t StartChild(const String& role, const String& dir) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("KORVEX_CLIPBOARD_ROLE", role.c_str(), 1);
+    ::setenv("KORVEX_CLIPBOARD_DIR", dir.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    String exe = SelfExe();
+    ::execl(exe.c_str(), exe.c_str(), "--gtest_filter=DocumentsTest.ClipboardChildProcess",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+bool WaitFor(const String& path, int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!Exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+TEST_F(DocumentsTest, ClipboardChildProcess) {
+  const char* role = std::getenv("KORVEX_CLIPBOARD_ROLE");
+  const char* dir = std::getenv("KORVEX_CLIPBOARD_DIR");
+  if (!role || !dir) GTEST_SKIP() << "runs only as a child of CopyAndPasteBetweenTwoProcesses";
+  New();
+  if (String(role) == "copy") {
+    TComponent* button = Change(0);
+    button->SetName("Shared1");
+    Frame(0)->FormDesigner->SelectSingle(button);
+    Main->dsnCopy1->Execute();
+    Application->ProcessMessages();
+    std::ofstream(String(dir) + "/copied").put('1');
+    // Serves the clipboard until the parent ends this process.
+    for (;;) {
+      Application->ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  Main->dsnPaste1->Update();
+  String report = Main->dsnPaste1->GetEnabled() ? "enabled" : "disabled";
+  Main->dsnPaste1->Execute();
+  for (TComponent* c : Root(0)->ComponentList()) report += " " + c->Name() + ":" + c->ClassName();
+  std::ofstream(String(dir) + "/pasted") << report;
+  ModalSeam::QueueResult(mrNo);
+  Main->FileCloseAll->Execute();
+}
+
+TEST_F(DocumentsTest, CopyAndPasteBetweenTwoProcesses) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "needs an X display (DISPLAY is not set): the offscreen clipboard is per process";
+  pid_t copier = StartChild("copy", TempDir);
+  bool copied = WaitFor(TempDir + "/copied", 60);
+  pid_t paster = copied ? StartChild("paste", TempDir) : -1;
+  bool pasted = copied && WaitFor(TempDir + "/pasted", 60);
+  ::kill(copier, SIGKILL);
+  ::waitpid(copier, nullptr, 0);
+  if (paster > 0) ::waitpid(paster, nullptr, 0);
+  ASSERT_TRUE(copied);
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(ReadFileText(TempDir + "/pasted"), "enabled Shared1:TButton");
 }
 
 }  // namespace

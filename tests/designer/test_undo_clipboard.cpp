@@ -1,12 +1,19 @@
 // Undo and redo by snapshots, copy, cut and paste through the clipboard
 // (the designer's own format and form-file text), the paste offsets, and
 // the rule that every command that changes the design is one undo step.
+#include <functional>
+
 #include "DesignerFixture.h"
 #include "app/FormFilesDesigner.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Clipbrd.h"
 
 namespace {
+
+struct TPopRecorder : TObject {
+  Int64 Size = -1;
+  void Pop(TObject*, TStream* s) { Size = s->Size(); }
+};
 
 class UndoClipboardTest : public DesignerTest {
  protected:
@@ -103,7 +110,7 @@ TEST_F(UndoClipboardTest, UndoBringsBackANonVisualComponentWithItsIcon) {
   Designer->SelectSingle(timer);
   Designer->DeleteSelected();
   Designer->Undo();
-  TComponent* back = Form->FindComponent(timer == nullptr ? "" : "DsnTimer1");
+  TComponent* back = Form->FindComponent("DsnTimer1");
   ASSERT_NE(back, nullptr);
   TControl* icon = Designer->FindIcon(back);
   ASSERT_NE(icon, nullptr);
@@ -111,10 +118,7 @@ TEST_F(UndoClipboardTest, UndoBringsBackANonVisualComponentWithItsIcon) {
 }
 
 TEST_F(UndoClipboardTest, OnPopUndoRestoresInstead) {
-  struct TPopRecorder : TObject {
-    Int64 Size = -1;
-    void Pop(TObject*, TStream* s) { Size = s->Size(); }
-  } rec;
+  TPopRecorder rec;
   Designer->OnPopUndo.SetMethod(MakeMethod<&TPopRecorder::Pop>(&rec));
   Button1->SetLeft(60);
   Designer->NotifyModified();
@@ -284,6 +288,7 @@ TEST_F(UndoClipboardTest, EveryDesignChangeIsOneUndoStep) {
   TMemoryStream mergeSource;
   {
     TDsnForm other(nullptr);
+    other.SetName("Other");
     auto* extra = new TDsnButton(&other);
     extra->SetName("Merged1");
     WriteFormToStream(mergeSource, &other, true, nullptr);
