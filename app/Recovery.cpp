@@ -59,8 +59,8 @@ String FolderOf(const String& file) {
 // ---- File format
 // ------------------------------------------------------------------------------------
 
-std::vector<Byte> EncodeRecoveryFile(const String& fileName, const TStrings* events, const void* form,
-                                     std::size_t size) {
+std::vector<Byte> EncodeRecoveryFile(const String& fileName, const TStrings* events,
+                                     const void* form, std::size_t size) {
   String header = String(kRecoveryMagic) + "\nFile=" + fileName + "\n";
   Integer count = events ? events->Count() : 0;
   header += "Events=" + std::to_string(count) + "\n";
@@ -75,13 +75,16 @@ std::vector<Byte> EncodeRecoveryFile(const String& fileName, const TStrings* eve
 TRecoveredDocument ReadRecoveryFile(const String& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EReadError("Cannot open file \"" + path + "\"");
-  auto bad = [&path](const String& what) { return EReadError("\"" + path + "\" is no recovery file: " + what); };
+  auto bad = [&path](const String& what) {
+    return EReadError("\"" + path + "\" is no recovery file: " + what);
+  };
   String line;
   if (!std::getline(in, line) || line != kRecoveryMagic) throw bad("the first line is wrong");
   TRecoveredDocument doc;
   if (!std::getline(in, line) || line.rfind("File=", 0) != 0) throw bad("the file name is missing");
   doc.FileName = line.substr(5);
-  if (!std::getline(in, line) || line.rfind("Events=", 0) != 0) throw bad("the event count is missing");
+  if (!std::getline(in, line) || line.rfind("Events=", 0) != 0)
+    throw bad("the event count is missing");
   long count = std::strtol(line.c_str() + 7, nullptr, 10);
   if (count < 0 || count > 1000000) throw bad("the event count is wrong");
   for (long i = 0; i < count; ++i) {
@@ -278,13 +281,17 @@ void TRecoveryWriter::Run() {
 // ------------------------------------------------------------------------------------
 
 TRecoveryMonitor::TRecoveryMonitor(TComponent* owner, const String& folder, TListDocuments list)
-    : TComponent(owner), FList(std::move(list)), FWriter(std::make_unique<TRecoveryWriter>(folder)) {
+    : TComponent(owner),
+      FList(std::move(list)),
+      FWriter(std::make_unique<TRecoveryWriter>(folder)) {
   FTimer = new TTimer(this);
   FTimer->SetInterval(250);
   FTimer->OnTimerProc = [this] { Check(); };
 }
 
-TRecoveryMonitor::~TRecoveryMonitor() { FWriter.reset(); }
+TRecoveryMonitor::~TRecoveryMonitor() {
+  FWriter.reset();
+}
 
 void TRecoveryMonitor::Check() {
   std::set<TzFormDesigner*> live;
@@ -300,8 +307,10 @@ void TRecoveryMonitor::Check() {
       }
       continue;
     }
-    if (seen == FSeen.end()) seen = FSeen.emplace(designer, TSeen{FNextDocument++, -1, String()}).first;
-    if (seen->second.Changes == designer->ChangeCount() && seen->second.FileName == doc.FileName) continue;
+    if (seen == FSeen.end())
+      seen = FSeen.emplace(designer, TSeen{FNextDocument++, -1, String()}).first;
+    if (seen->second.Changes == designer->ChangeCount() && seen->second.FileName == doc.FileName)
+      continue;
     seen->second.Changes = designer->ChangeCount();
     seen->second.FileName = doc.FileName;
     // The snapshot that matches the live design is already written; only
@@ -314,9 +323,10 @@ void TRecoveryMonitor::Check() {
       WriteFormToStream(own, designer->Root(), false, nullptr);
       form = &own;
     }
-    FWriter->Submit(seen->second.Document,
-                    EncodeRecoveryFile(doc.FileName, designer->StoreEvents() ? designer->EventStore() : nullptr,
-                                       form->Memory(), static_cast<std::size_t>(form->Size())));
+    FWriter->Submit(
+        seen->second.Document,
+        EncodeRecoveryFile(doc.FileName, designer->StoreEvents() ? designer->EventStore() : nullptr,
+                           form->Memory(), static_cast<std::size_t>(form->Size())));
   }
   for (auto it = FSeen.begin(); it != FSeen.end();) {
     if (live.count(it->first)) {

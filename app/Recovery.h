@@ -30,8 +30,8 @@ struct TRecoveredDocument {
 
 // Recovery file: "Korvex recovery 1", "File=<name>", "Events=<n>" and n
 // binding lines, an empty line, then the form bytes.
-std::vector<Byte> EncodeRecoveryFile(const String& fileName, const TStrings* events, const void* form,
-                                     std::size_t size);
+std::vector<Byte> EncodeRecoveryFile(const String& fileName, const TStrings* events,
+                                     const void* form, std::size_t size);
 // Raises EReadError when the file is not a recovery file.
 TRecoveredDocument ReadRecoveryFile(const String& path);
 

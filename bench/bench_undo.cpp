@@ -59,7 +59,8 @@ String LargeFormFile() {
     for (int b = 1; b <= 19; ++b) {
       ++n;
       out << "    object Button" << n << ": TButton\n      Left = 4\n      Top = " << b * 8
-          << "\n      Width = 100\n      Height = 8\n      Caption = 'Button" << n << "'\n    end\n";
+          << "\n      Width = 100\n      Height = 8\n      Caption = 'Button" << n
+          << "'\n    end\n";
     }
     out << "  end\n";
   }
@@ -121,7 +122,8 @@ void SnapshotMemory(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 20; ++i) ChangeOnce(designer);
     bytes = 0;
-    for (Integer i = 0; i < designer->UndoCount(); ++i) bytes += static_cast<double>(designer->UndoSnapshot(i)->Size());
+    for (Integer i = 0; i < designer->UndoCount(); ++i)
+      bytes += static_cast<double>(designer->UndoSnapshot(i)->Size());
   }
   state.counters["snapshots"] = designer->UndoCount();
   state.counters["MB"] = bytes / (1024 * 1024);
@@ -142,7 +144,8 @@ void RecoveryOnTheUiThread(benchmark::State& state) {
     monitor->Check();
   });
   monitor->Writer().Flush();
-  state.counters["writer_on_ui_thread"] = monitor->Writer().WriterThread() == std::this_thread::get_id() ? 1 : 0;
+  state.counters["writer_on_ui_thread"] =
+      monitor->Writer().WriterThread() == std::this_thread::get_id() ? 1 : 0;
   state.counters["files_written"] = monitor->Writer().WriteCount();
 }
 

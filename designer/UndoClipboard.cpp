@@ -50,7 +50,8 @@ bool StartsLikeFormText(const String& text, std::size_t from) {
   std::size_t end = from;
   while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
   String word = text.substr(from, end - from);
-  std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return word == "object" || word == "inherited" || word == "inline";
 }
 
@@ -206,7 +207,8 @@ void TzCustomFormDesigner::CopySelected() {
       one.SetPosition(0);
       TMemoryStream asText;
       ObjectBinaryToText(one, asText);
-      text.append(static_cast<const char*>(asText.Memory()), static_cast<std::size_t>(asText.Size()));
+      text.append(static_cast<const char*>(asText.Memory()),
+                  static_cast<std::size_t>(asText.Size()));
     }
   } catch (...) {
     // What was written so far still goes on the clipboard.
@@ -231,8 +233,8 @@ void TzCustomFormDesigner::CutSelected() {
   if (!selected) return;
   if (!FSelection.empty()) {
     auto* primary = dynamic_cast<TControl*>(FSelection.front());
-    FPasteInfo->ResetForCut(static_cast<Integer>(FSelection.size()), primary ? primary->Parent() : nullptr,
-                            FGridStepX);
+    FPasteInfo->ResetForCut(static_cast<Integer>(FSelection.size()),
+                            primary ? primary->Parent() : nullptr, FGridStepX);
   } else {
     FPasteInfo->ResetForCut(static_cast<Integer>(FSecondarySelection.size()), nullptr, FGridStepX);
   }
@@ -276,7 +278,8 @@ void TzCustomFormDesigner::PasteFormText(const String& text) {
   std::size_t at = skipBlanks(0);
   if (at >= text.size()) throw EParserError("The text holds no object");
   while (at < text.size()) {
-    if (!StartsLikeFormText(text, at)) throw EParserError("Object expected at \"" + text.substr(at, 20) + "\"");
+    if (!StartsLikeFormText(text, at))
+      throw EParserError("Object expected at \"" + text.substr(at, 20) + "\"");
     input.SetPosition(static_cast<Int64>(at));
     ObjectTextToBinary(input, block);
     at = skipBlanks(static_cast<std::size_t>(input.Position()));
@@ -288,6 +291,11 @@ void TzCustomFormDesigner::PasteFormText(const String& text) {
 }
 
 void TzCustomFormDesigner::PasteBlock(TMemoryStream& block) {
+  // A read-only design takes nothing in.
+  if (FReadOnly) {
+    SelectionChanged();
+    return;
+  }
   TWinControl* parent = FDesignContainer;
   if (auto* primary = FSelection.empty() ? nullptr : dynamic_cast<TControl*>(FSelection.front())) {
     auto* windowed = dynamic_cast<TWinControl*>(primary);
@@ -336,8 +344,10 @@ void TzCustomFormDesigner::PasteBlock(TMemoryStream& block) {
     FSelection.push_back(placed);
     TWinControl* within = placed->Parent();
     Integer left = placed->Left() + offset, top = placed->Top() + offset;
-    if (within && left + placed->Width() > within->ClientWidth()) left = within->ClientWidth() - placed->Width();
-    if (within && top + placed->Height() > within->ClientHeight()) top = within->ClientHeight() - placed->Height();
+    if (within && left + placed->Width() > within->ClientWidth())
+      left = within->ClientWidth() - placed->Width();
+    if (within && top + placed->Height() > within->ClientHeight())
+      top = within->ClientHeight() - placed->Height();
     placed->SetBounds(left, top, placed->Width(), placed->Height());
   }
   for (Integer i = static_cast<Integer>(FSelection.size()) - 1; i >= 0; --i) {

@@ -34,7 +34,8 @@ class DocumentsTest : public MainWindowTest {
  protected:
   // A change of page i's design, as inserting a button makes it.
   TComponent* Change(Integer i) {
-    return Frame(i)->FormDesigner->InsertNewComponent(TButton::StaticClass(), nullptr, 10, 10, 75, 25);
+    return Frame(i)->FormDesigner->InsertNewComponent(TButton::StaticClass(), nullptr, 10, 10, 75,
+                                                      25);
   }
   std::vector<String> Questions(const String& start) const {
     std::vector<String> r;
@@ -55,7 +56,8 @@ TEST_F(DocumentsTest, OnlyModifiedDocumentsAskBeforeClosing) {
   ModalSeam::QueueResult(mrNo);
   Main->FileCloseAll->Execute();
   EXPECT_EQ(Pages(), 0);
-  EXPECT_EQ(Questions("Save changes"), (std::vector<String>{"Save changes to \"" + second + "\"?"}));
+  EXPECT_EQ(Questions("Save changes"),
+            (std::vector<String>{"Save changes to \"" + second + "\"?"}));
 }
 
 TEST_F(DocumentsTest, CancelStopsTheWholeCommand) {
@@ -167,8 +169,9 @@ TEST_F(DocumentsTest, TheWriterWritesAtMostOnceASecondOnItsOwnThread) {
     std::lock_guard<std::mutex> lock(m);
     times.push_back(std::chrono::steady_clock::now());
     threads.push_back(std::this_thread::get_id());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                static_cast<std::streamsize>(data.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
   });
   for (int i = 0; i < 30; ++i) {
     String text = "state " + std::to_string(i);
@@ -217,14 +220,16 @@ TEST_F(DocumentsTest, ModifiedDocumentsAreKeptUntilSavedOrClosed) {
 }
 
 // A session folder whose lock nobody holds, with the files given.
-String LeftOverSession(const String& base, const std::vector<std::pair<String, std::vector<Byte>>>& files) {
+String LeftOverSession(const String& base,
+                       const std::vector<std::pair<String, std::vector<Byte>>>& files) {
   String folder = base + "/session-999999";
   ::mkdir(base.c_str(), 0700);
   ::mkdir(folder.c_str(), 0700);
   std::ofstream(folder + "/lock").put('\n');
   for (const auto& [name, data] : files)
     std::ofstream(folder + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
   return folder;
 }
 
@@ -238,12 +243,14 @@ std::vector<Byte> RecoveryOf(const String& fileName, const String& buttonName) {
   WriteFormToStream(snapshot, &form, false, nullptr);
   TStringList events;
   events.Add("OnCreate=LostCreate");
-  return EncodeRecoveryFile(fileName, &events, snapshot.Memory(), static_cast<std::size_t>(snapshot.Size()));
+  return EncodeRecoveryFile(fileName, &events, snapshot.Memory(),
+                            static_cast<std::size_t>(snapshot.Size()));
 }
 
 TEST_F(DocumentsTest, LeftOverDocumentsAreOfferedAndRestored) {
-  String folder = LeftOverSession(RecoveryBase(), {{"document-1.kxrec", RecoveryOf("/home/u/Lost.dfm", "Kept1")},
-                                                   {"document-2.kxrec", RecoveryOf("", "Kept2")}});
+  String folder = LeftOverSession(RecoveryBase(),
+                                  {{"document-1.kxrec", RecoveryOf("/home/u/Lost.dfm", "Kept1")},
+                                   {"document-2.kxrec", RecoveryOf("", "Kept2")}});
   ModalSeam::QueueResult(mrYes);
   Main->StartRecovery(RecoveryBase());
   auto questions = Questions("Korvex Form Designer Pro did not close properly");
@@ -253,7 +260,8 @@ TEST_F(DocumentsTest, LeftOverDocumentsAreOfferedAndRestored) {
   EXPECT_EQ(Frame(0)->FileName, "/home/u/Lost.dfm");
   EXPECT_TRUE(Frame(0)->FormDesigner->IsModified());
   EXPECT_NE(Root(0)->FindComponent("Kept1"), nullptr);
-  EXPECT_EQ(Lines(Frame(0)->FormDesigner->EventStore()), (std::vector<String>{"OnCreate=LostCreate"}));
+  EXPECT_EQ(Lines(Frame(0)->FormDesigner->EventStore()),
+            (std::vector<String>{"OnCreate=LostCreate"}));
   EXPECT_NE(Root(1)->FindComponent("Kept2"), nullptr);
   EXPECT_FALSE(Exists(folder)) << "the old session is gone";
   // Restored pages are kept again by this run.
@@ -283,9 +291,10 @@ TEST_F(DocumentsTest, AnUnreadableRecoveryFileIsReportedAndSetAside) {
   std::vector<Byte> badForm = good;
   badForm.resize(badForm.size() - 20);  // the form is cut short
   String text = "garbage";
-  LeftOverSession(RecoveryBase(), {{"document-1.kxrec", std::vector<Byte>(text.begin(), text.end())},
-                                   {"document-2.kxrec", badForm},
-                                   {"document-3.kxrec", good}});
+  LeftOverSession(RecoveryBase(),
+                  {{"document-1.kxrec", std::vector<Byte>(text.begin(), text.end())},
+                   {"document-2.kxrec", badForm},
+                   {"document-3.kxrec", good}});
   ModalSeam::QueueResult(mrOk);   // the first file cannot be read
   ModalSeam::QueueResult(mrYes);  // restore the other two
   ModalSeam::QueueResult(mrOk);   // the second's form cannot be read
@@ -310,7 +319,8 @@ TEST_F(DocumentsTest, KilledChildProcess) {
   Frame(0)->FormDesigner->NotifyModified();
   for (;;) {
     Application->ProcessMessages();
-    if (Main->Recovery()->Writer().WriteCount() > 0) std::ofstream(String(base) + "/ready").put('1');
+    if (Main->Recovery()->Writer().WriteCount() > 0)
+      std::ofstream(String(base) + "/ready").put('1');
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
@@ -329,7 +339,8 @@ TEST_F(DocumentsTest, KillingTheDesignerLosesNoChange) {
   if (child == 0) {
     ::setenv("KORVEX_KILL_TEST_BASE", RecoveryBase().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::execl(exe.c_str(), exe.c_str(), "--gtest_filter=DocumentsTest.KilledChildProcess", static_cast<char*>(nullptr));
+    ::execl(exe.c_str(), exe.c_str(), "--gtest_filter=DocumentsTest.KilledChildProcess",
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -418,7 +429,9 @@ TEST_F(DocumentsTest, ClipboardChildProcess) {
 
 TEST_F(DocumentsTest, CopyAndPasteBetweenTwoProcesses) {
   const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "needs an X display (DISPLAY is not set): the offscreen clipboard is per process";
+  if (!display || !*display)
+    GTEST_SKIP()
+        << "needs an X display (DISPLAY is not set): the offscreen clipboard is per process";
   pid_t copier = StartChild("copy", TempDir);
   bool copied = WaitFor(TempDir + "/copied", 60);
   pid_t paster = copied ? StartChild("paste", TempDir) : -1;

@@ -31,8 +31,12 @@ class UndoClipboardTest : public DesignerTest {
     Clipboard()->Clear();
     DesignerTest::TearDown();
   }
-  void Select(std::initializer_list<TPersistent*> items) { Designer->ReplaceSelection(TDesignerSelections(items)); }
-  TControl* Selected(std::size_t i = 0) const { return dynamic_cast<TControl*>(Designer->Selection().at(i)); }
+  void Select(std::initializer_list<TPersistent*> items) {
+    Designer->ReplaceSelection(TDesignerSelections(items));
+  }
+  TControl* Selected(std::size_t i = 0) const {
+    return dynamic_cast<TControl*>(Designer->Selection().at(i));
+  }
   std::vector<String> OwnedNames() const {
     std::vector<String> names;
     for (TComponent* c : Form->ComponentList()) names.push_back(c->Name());
@@ -101,11 +105,13 @@ TEST_F(UndoClipboardTest, UndoKeepsTheSelectionByName) {
   std::vector<String> names;
   for (TComponent* c : Designer->Selection()) names.push_back(c->Name());
   EXPECT_EQ(names, (std::vector<String>{"Button1", "Child1"}));
-  EXPECT_NE(Designer->Selection()[0], static_cast<TComponent*>(Button1)) << "a new object of that name";
+  EXPECT_NE(Designer->Selection()[0], static_cast<TComponent*>(Button1))
+      << "a new object of that name";
 }
 
 TEST_F(UndoClipboardTest, UndoBringsBackANonVisualComponentWithItsIcon) {
-  auto* timer = static_cast<TDsnTimer*>(Designer->InsertNewComponent(TDsnTimer::StaticClass(), nullptr, 40, 150, 0, 0));
+  auto* timer = static_cast<TDsnTimer*>(
+      Designer->InsertNewComponent(TDsnTimer::StaticClass(), nullptr, 40, 150, 0, 0));
   ASSERT_NE(timer, nullptr);
   Designer->SelectSingle(timer);
   Designer->DeleteSelected();
@@ -130,19 +136,20 @@ TEST_F(UndoClipboardTest, OnPopUndoRestoresInstead) {
 TEST_F(UndoClipboardTest, APanelAndItsChildAreCopiedOnce) {
   Select({Panel, Child, Button1});
   Designer->CopySelected();
-  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Panel, Button1})) << "the child leaves";
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Panel, Button1}))
+      << "the child leaves";
   String block = ClipboardBlock();
   ASSERT_FALSE(block.empty());
   EXPECT_EQ(block.back(), '\0') << "the list-end marker";
   std::size_t signatures = 0;
-  for (std::size_t at = block.find("TPF0"); at != String::npos; at = block.find("TPF0", at + 1)) ++signatures;
+  for (std::size_t at = block.find("TPF0"); at != String::npos; at = block.find("TPF0", at + 1))
+    ++signatures;
   EXPECT_EQ(signatures, 2u) << "Panel1 (with Child1 inside) and Button1";
-  std::size_t childAt = block.find("Child1");
-  EXPECT_NE(childAt, String::npos);
-  EXPECT_EQ(block.find("Child1", childAt + 1), String::npos) << "written once";
   String text = Clipboard()->AsText();
   EXPECT_EQ(text.rfind("object Panel1: TDsnPanel", 0), 0u) << text;
-  EXPECT_NE(text.find("  object Child1: TDsnButton"), String::npos);
+  std::size_t childAt = text.find("  object Child1: TDsnButton");
+  EXPECT_NE(childAt, String::npos);
+  EXPECT_EQ(text.find("object Child1", childAt + 10), String::npos) << "written once";
   EXPECT_NE(text.find("object Button1: TDsnButton"), String::npos);
 }
 
@@ -166,9 +173,10 @@ TEST_F(UndoClipboardTest, PasteGoesIntoTheSelectedContainer) {
     TWinControl* Parent;
     TRect Bounds;
   };
-  for (const Case& c : {Case{Panel, Panel, Bounds(10, 10, 75, 25)},    // first paste into the panel: offset 0
-                        Case{Label, Panel, Bounds(14, 14, 75, 25)},    // a label's parent, the panel again
-                        Case{Child, Panel, Bounds(18, 18, 75, 25)}}) { // a button that accepts no children
+  for (const Case& c :
+       {Case{Panel, Panel, Bounds(10, 10, 75, 25)},     // first paste into the panel: offset 0
+        Case{Label, Panel, Bounds(14, 14, 75, 25)},     // a label's parent, the panel again
+        Case{Child, Panel, Bounds(18, 18, 75, 25)}}) {  // a button that accepts no children
     Select({c.SelectedBefore});
     Designer->PasteComponents();
     ASSERT_EQ(Designer->Selection().size(), 1u);
@@ -179,11 +187,25 @@ TEST_F(UndoClipboardTest, PasteGoesIntoTheSelectedContainer) {
 }
 
 TEST_F(UndoClipboardTest, APasteAtTheRightEdgeIsPulledBack) {
-  Child->SetBounds(120, 10, 25, 20);  // 5 pixels from the panel's right edge
+  Child->SetBounds(123, 10, 25, 20);  // 2 pixels from the panel's right edge
   Select({Child});
   Designer->CopySelected();
   Designer->PasteComponents();  // offset 4: 124 + 25 > 150
   EXPECT_EQ(Selected()->BoundsRect(), Bounds(Panel->ClientWidth() - 25, 14, 25, 20));
+}
+
+TEST_F(UndoClipboardTest, ComponentsRefusedByOnCanInsertAreFreed) {
+  Select({Button1, Panel});
+  Designer->CopySelected();
+  Rec.AnswerSet = true;
+  Rec.Answer = false;
+  Designer->OnCanInsert.SetMethod(MakeMethod<&TDsnRecorder::ComponentEvent>(&Rec));
+  auto before = OwnedNames();
+  Designer->EmptySelection();
+  Designer->PasteComponents();
+  EXPECT_EQ(OwnedNames(), before) << "the panel goes with its children";
+  EXPECT_EQ(Rec.Presets, (std::vector<bool>{true, true})) << "asked from the last to the first";
+  EXPECT_TRUE(Designer->Selection().empty());
 }
 
 TEST_F(UndoClipboardTest, ReadOnlyPasteLeavesNothing) {
@@ -241,6 +263,12 @@ TEST_F(UndoClipboardTest, ThreeCopiedControlsStepTwelvePixels) {
 }
 
 TEST_F(UndoClipboardTest, APasteIsOneUndoStep) {
+  auto formText = [this] {
+    TMemoryStream stream;
+    WriteFormToStream(stream, Form, true, nullptr);
+    return String(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+  };
+  String before = formText();
   Select({Panel});
   Designer->CopySelected();
   Designer->EmptySelection();
@@ -249,14 +277,16 @@ TEST_F(UndoClipboardTest, APasteIsOneUndoStep) {
   EXPECT_NE(Form->FindComponent("DsnPanel1"), nullptr);
   Designer->Undo();
   EXPECT_EQ(Form->FindComponent("DsnPanel1"), nullptr);
-  EXPECT_EQ(OwnedNames(), (std::vector<String>{"Panel1", "Button1", "Child1", "Label1"}));
+  EXPECT_EQ(formText(), before) << "the design is as it was";
 }
 
 TEST_F(UndoClipboardTest, FormTextFromAnotherProgramIsPasted) {
   Clipboard()->SetAsText(
       "\n  object Extra: TDsnPanel\n    Left = 30\n    Top = 40\n    Width = 50\n    Height = 30\n"
-      "    object Inner: TDsnButton\n      Left = 2\n      Top = 3\n      Width = 20\n      Height = 10\n    end\n"
-      "  end\nobject Button1: TDsnButton\n  Left = 5\n  Top = 200\n  Width = 10\n  Height = 10\nend\n");
+      "    object Inner: TDsnButton\n      Left = 2\n      Top = 3\n      Width = 20\n      Height "
+      "= 10\n    end\n"
+      "  end\nobject Button1: TDsnButton\n  Left = 5\n  Top = 200\n  Width = 10\n  Height = "
+      "10\nend\n");
   EXPECT_FALSE(Designer->QueryEditState().Contains(esCanPaste)) << "the designer's own format only";
   Designer->EmptySelection();
   Designer->PasteComponents();
@@ -269,8 +299,9 @@ TEST_F(UndoClipboardTest, FormTextFromAnotherProgramIsPasted) {
 }
 
 TEST_F(UndoClipboardTest, TextThatIsNoFormFragmentAddsNothing) {
-  for (const String& text : {String("just some words"), String("object A: TDsnButton\n  Left = \nend"),
-                             String("object A: TDsnButton\nend\nobject B: TNoSuchClass\nend\n")}) {
+  for (const String& text :
+       {String("just some words"), String("object A: TDsnButton\n  Left = \nend"),
+        String("object A: TDsnButton\nend\nobject B: TNoSuchClass\nend\n")}) {
     Clipboard()->SetAsText(text);
     auto before = OwnedNames();
     ModalSeam::QueueResult(mrOk);
@@ -291,6 +322,7 @@ TEST_F(UndoClipboardTest, EveryDesignChangeIsOneUndoStep) {
     other.SetName("Other");
     auto* extra = new TDsnButton(&other);
     extra->SetName("Merged1");
+    extra->SetParent(&other);
     WriteFormToStream(mergeSource, &other, true, nullptr);
   }
   struct Step {
@@ -298,18 +330,33 @@ TEST_F(UndoClipboardTest, EveryDesignChangeIsOneUndoStep) {
     std::function<void()> Run;
   };
   const std::vector<Step> steps = {
-      {"insert", [&] { Designer->InsertNewComponent(TDsnButton::StaticClass(), Form, 300, 20, 30, 20); }},
-      {"move by keys", [&] { Select({Button1}); TestInput::KeyDown(Form, VK_RIGHT, TShiftState{ssCtrl}); }},
+      {"insert",
+       [&] { Designer->InsertNewComponent(TDsnButton::StaticClass(), Form, 300, 20, 30, 20); }},
+      {"move by keys",
+       [&] {
+         Select({Button1});
+         TestInput::KeyDown(Form, VK_RIGHT, TShiftState{ssCtrl});
+       }},
       {"size by keys", [&] { TestInput::KeyDown(Form, VK_DOWN, TShiftState{ssShift}); }},
-      {"move by mouse", [&] {
+      {"move by mouse",
+       [&] {
          Mouse(Form, WM_LBUTTONDOWN, {20, 20}, MK_LBUTTON);
          Mouse(Form, WM_MOUSEMOVE, {40, 44}, MK_LBUTTON);
          Mouse(Form, WM_LBUTTONUP, {40, 44}, 0);
        }},
-      {"copy and paste", [&] { Designer->CopySelected(); Designer->PasteComponents(); }},
+      {"copy and paste",
+       [&] {
+         Designer->CopySelected();
+         Designer->PasteComponents();
+       }},
       {"cut", [&] { Designer->CutSelected(); }},
-      {"delete", [&] { Select({Child}); Designer->DeleteSelected(); }},
-      {"merge", [&] {
+      {"delete",
+       [&] {
+         Select({Child});
+         Designer->DeleteSelected();
+       }},
+      {"merge",
+       [&] {
          mergeSource.SetPosition(0);
          MergeStreamIntoDesigner(mergeSource, Designer, {});
        }},
