@@ -250,7 +250,8 @@ void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings*
 }
 
 void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList) {
-  WriteFileThroughTemporary(fileName, [&](TStream& file) { WriteFormToStream(file, root, asText, eventList); });
+  WriteFileThroughTemporary(
+      fileName, [&](TStream& file) { WriteFormToStream(file, root, asText, eventList); });
 }
 
 void WriteFileThroughTemporary(const String& fileName, const std::function<void(TStream&)>& write) {

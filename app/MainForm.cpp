@@ -595,16 +595,24 @@ void TSDIForm::StartRecovery(const String& base) {
     return;
   }
   RecoverDocuments(*FRecoveryFolder);
-  FRecoveryMonitor = std::make_unique<TRecoveryMonitor>(nullptr, FRecoveryFolder->SessionPath(), [this] {
-    std::vector<TRecoveryDocument> documents;
-    for (Integer i = 0; i < PageControl1->PageCount(); ++i)
-      if (TFrmDsnEdit* frame = FrameOf(PageControl1->Pages(i)))
-        documents.push_back({frame->FormDesigner, frame->FileName});
-    return documents;
-  });
+  FRecoveryMonitor =
+      std::make_unique<TRecoveryMonitor>(nullptr, FRecoveryFolder->SessionPath(), [this] {
+        std::vector<TRecoveryDocument> documents;
+        for (Integer i = 0; i < PageControl1->PageCount(); ++i)
+          if (TFrmDsnEdit* frame = FrameOf(PageControl1->Pages(i)))
+            documents.push_back({frame->FormDesigner, frame->FileName});
+        return documents;
+      });
 }
 
 void TSDIForm::RecoverDocuments(TRecoveryFolder& folder) {
+  // A file that cannot be read is reported and moved out of the way.
+  auto SetAside = [&folder](const String& file, const String& reason) {
+    String aside = folder.SetAside(file);
+    MessageDlg("The recovery file \"" + file + "\" cannot be read and was set aside as \"" + aside +
+                   "\".\n" + reason,
+               mtWarning, TMsgDlgButtons{mbOK});
+  };
   std::vector<String> files;
   std::vector<TRecoveredDocument> documents;
   for (const String& file : folder.LeftOverFiles()) {
@@ -612,18 +620,17 @@ void TSDIForm::RecoverDocuments(TRecoveryFolder& folder) {
       documents.push_back(ReadRecoveryFile(file));
       files.push_back(file);
     } catch (const std::exception& e) {
-      String aside = folder.SetAside(file);
-      MessageDlg("The recovery file \"" + file + "\" cannot be read and was set aside as \"" + aside +
-                     "\".\n" + e.what(),
-                 mtWarning, TMsgDlgButtons{mbOK});
+      SetAside(file, e.what());
     }
   }
   if (documents.empty()) return;
   String list;
   for (const TRecoveredDocument& doc : documents)
     list += "\n" + (doc.FileName.empty() ? String("(a new form, never saved)") : doc.FileName);
-  bool restore = MessageDlg("Korvex Form Designer Pro did not close properly. Restore the unsaved documents?" + list,
-                            mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
+  bool restore =
+      MessageDlg(
+          "Korvex Form Designer Pro did not close properly. Restore the unsaved documents?" + list,
+          mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
   for (std::size_t i = 0; i < documents.size(); ++i) {
     if (restore) {
       auto form = std::make_unique<TForm>(nullptr);
@@ -633,10 +640,7 @@ void TSDIForm::RecoverDocuments(TRecoveryFolder& folder) {
         stream.SetPosition(0);
         ReadFormFromStream(stream, form.get(), nullptr, {}, {});
       } catch (const std::exception& e) {
-        String aside = folder.SetAside(files[i]);
-        MessageDlg("The recovery file \"" + files[i] + "\" cannot be read and was set aside as \"" + aside +
-                       "\".\n" + e.what(),
-                   mtWarning, TMsgDlgButtons{mbOK});
+        SetAside(files[i], e.what());
         continue;
       }
       TFrmDsnEdit* frame = AddDesignPage(form.release());

@@ -266,7 +266,8 @@ TEST_F(UndoClipboardTest, APasteIsOneUndoStep) {
   auto formText = [this] {
     TMemoryStream stream;
     WriteFormToStream(stream, Form, true, nullptr);
-    return String(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+    return String(static_cast<const char*>(stream.Memory()),
+                  static_cast<std::size_t>(stream.Size()));
   };
   String before = formText();
   Select({Panel});
