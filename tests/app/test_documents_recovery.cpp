@@ -147,8 +147,13 @@ TEST_F(DocumentsTest, EditActionsFollowTheActivePage) {
 // main window's shortcuts get the rest (Ctrl+Z, Ctrl+Shift+Z).
 TEST_F(DocumentsTest, UndoShortcutsWorkOnTheDesignedForm) {
   New();
-  Change(0);
+  auto* button = static_cast<TWinControl*>(Change(0));
+  Frame(0)->FormDesigner->SelectSingle(button);
+  TestInput::KeyDown(button, 'Z', TShiftState{ssCtrl});
+  EXPECT_EQ(Root(0)->FindComponent("Button1"), nullptr) << "keys of a designed control";
   auto* form = static_cast<TWinControl*>(Root(0));
+  TestInput::KeyDown(form, 'Z', TShiftState{ssCtrl, ssShift});
+  EXPECT_NE(Root(0)->FindComponent("Button1"), nullptr);
   TestInput::KeyDown(form, 'Z', TShiftState{ssCtrl});
   EXPECT_EQ(Root(0)->FindComponent("Button1"), nullptr);
   TestInput::KeyDown(form, 'Z', TShiftState{ssCtrl, ssShift});

@@ -215,8 +215,9 @@ TEST_F(UndoClipboardTest, ReadOnlyPasteLeavesNothing) {
   auto before = OwnedNames();
   Designer->PasteComponents();
   EXPECT_EQ(OwnedNames(), before);
-  EXPECT_TRUE(Designer->Selection().empty());
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Button1, Panel})) << "as it was";
   EXPECT_EQ(Designer->UndoCount(), 1);
+  EXPECT_FALSE(Designer->IsModified() && Designer->UndoCount() > 1);
 }
 
 // The worked sequence: one control, grid step 4.
@@ -333,6 +334,12 @@ TEST_F(UndoClipboardTest, EveryDesignChangeIsOneUndoStep) {
   const std::vector<Step> steps = {
       {"insert",
        [&] { Designer->InsertNewComponent(TDsnButton::StaticClass(), Form, 300, 20, 30, 20); }},
+      {"insert by mouse",
+       [&] {
+         DesignerManager()->SetArmedClass(TDsnButton::StaticClass());
+         Mouse(Form, WM_LBUTTONDOWN, {300, 200}, MK_LBUTTON);
+         Mouse(Form, WM_LBUTTONUP, {300, 200}, 0);
+       }},
       {"move by keys",
        [&] {
          Select({Button1});
