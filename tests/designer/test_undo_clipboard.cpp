@@ -217,7 +217,6 @@ TEST_F(UndoClipboardTest, ReadOnlyPasteLeavesNothing) {
   EXPECT_EQ(OwnedNames(), before);
   EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{Button1, Panel})) << "as it was";
   EXPECT_EQ(Designer->UndoCount(), 1);
-  EXPECT_FALSE(Designer->IsModified() && Designer->UndoCount() > 1);
 }
 
 // The worked sequence: one control, grid step 4.
