@@ -222,7 +222,11 @@ TSDIForm::~TSDIForm() {
   // the designed forms.
   DesignerManager()->RemoveListener(FShortCuts.get());
   if (PageControl1) CloseAllPages();
-  // A clean end: this run's recovery files go.
+  EndRecovery();
+}
+
+// A clean end: this run's recovery files go.
+void TSDIForm::EndRecovery() {
   FRecoveryMonitor.reset();
   if (FRecoveryFolder) FRecoveryFolder->RemoveSession();
 }
@@ -289,6 +293,8 @@ void TSDIForm::FormCreate(TObject*) {
 void TSDIForm::FormClose(TObject*, TCloseAction& action) {
   action = caFree;
   CloseAllPages();
+  // The program may end before the window is freed.
+  EndRecovery();
 }
 
 bool TSDIForm::CloseQuery() {
@@ -629,7 +635,7 @@ void TSDIForm::RecoverDocuments(TRecoveryFolder& folder) {
     list += "\n" + (doc.FileName.empty() ? String("(a new form, never saved)") : doc.FileName);
   bool restore =
       MessageDlg(
-          "Korvex Form Designer Pro did not close properly. Restore the unsaved documents?" + list,
+          "Korvex Form Designer Pro did not close properly. Restore the unsaved documents?\n" + list,
           mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
   for (std::size_t i = 0; i < documents.size(); ++i) {
     if (restore) {

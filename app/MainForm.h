@@ -154,6 +154,7 @@ class TSDIForm : public TForm {
   bool SaveFrame(TFrmDsnEdit* frame);
   void CloseAllPages();
   void RecoverDocuments(TRecoveryFolder& folder);
+  void EndRecovery();
   std::unique_ptr<IDesignerHostListener> FShortCuts;
   std::unique_ptr<TRecoveryFolder> FRecoveryFolder;
   std::unique_ptr<TRecoveryMonitor> FRecoveryMonitor;

@@ -224,6 +224,19 @@ TEST_F(DocumentsTest, ModifiedDocumentsAreKeptUntilSavedOrClosed) {
   Main = new TSDIForm(nullptr);
 }
 
+TEST_F(DocumentsTest, ClosingTheWindowEndsTheSessionCleanly) {
+  Main->StartRecovery(RecoveryBase());
+  New();
+  Change(0);
+  Main->Recovery()->Check();
+  Main->Recovery()->Writer().Flush();
+  String session = RecoveryBase() + "/session-" + std::to_string(::getpid());
+  ASSERT_TRUE(Exists(session));
+  TCloseAction action = caHide;
+  Main->FormClose(Main, action);  // the user answered the question already
+  EXPECT_FALSE(Exists(session)) << "also when the program ends before the window is freed";
+}
+
 // A session folder whose lock nobody holds, with the files given.
 String LeftOverSession(const String& base,
                        const std::vector<std::pair<String, std::vector<Byte>>>& files) {
