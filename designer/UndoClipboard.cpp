@@ -307,6 +307,7 @@ void TzCustomFormDesigner::PasteBlock(TMemoryStream& block) {
   }
   CancelDrag();
   std::vector<TComponent*> read;
+  const std::vector<TComponent*> before = FRoot->ComponentList();
   {
     TReader reader(block, kClipboardReadBuffer);
     reader.OnSetName = [this](TReader& r, TComponent* component, String& name) {
@@ -321,9 +322,17 @@ void TzCustomFormDesigner::PasteBlock(TMemoryStream& block) {
     try {
       reader.ReadComponents(FRoot, parent, [&read](TComponent* c) { read.push_back(c); });
     } catch (...) {
-      // Nothing of a paste that fails stays behind.
+      // Nothing of a paste that fails stays behind, also not a component
+      // whose properties failed to read.
       ++FIconUpdate;
-      for (auto it = read.rbegin(); it != read.rend(); ++it) delete *it;
+      for (;;) {
+        std::vector<TComponent*> now = FRoot->ComponentList();
+        auto added = std::find_if(now.rbegin(), now.rend(), [&before](TComponent* c) {
+          return std::find(before.begin(), before.end(), c) == before.end();
+        });
+        if (added == now.rend()) break;
+        delete *added;
+      }
       --FIconUpdate;
       throw;
     }

@@ -302,7 +302,8 @@ TEST_F(UndoClipboardTest, FormTextFromAnotherProgramIsPasted) {
 TEST_F(UndoClipboardTest, TextThatIsNoFormFragmentAddsNothing) {
   for (const String& text :
        {String("just some words"), String("object A: TDsnButton\n  Left = \nend"),
-        String("object A: TDsnButton\nend\nobject B: TNoSuchClass\nend\n")}) {
+        String("object A: TDsnButton\nend\nobject B: TNoSuchClass\nend\n"),
+        String("object A: TDsnPanel\n  object B: TDsnButton\n    Left = 'text'\n  end\nend\n")}) {
     Clipboard()->SetAsText(text);
     auto before = OwnedNames();
     ModalSeam::QueueResult(mrOk);
