@@ -40,7 +40,6 @@ click "${new[@]}"
 for y in 252 312 372; do click $button_x 78; click 371 $y; done
 shot 1-three-buttons
 drag 408 384 508 384; shot 2-third-moved
-click 500 200                                   # the empty form (see the notes on Ctrl+Z in docs/app.md)
 for i in 1 2 3; do xdotool key ctrl+z; sleep 0.4; done; shot 3-undone-three-times
 click "${redo[@]}"; shot 4-redone-once
 click 400 262                                   # Button1

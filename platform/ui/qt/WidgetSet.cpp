@@ -62,6 +62,10 @@ TPoint gCursorPos;  // the last known (clamped) cursor position
 bool gCursorKnown = false;
 // Keys held down, by virtual key code.
 bool gKeyDown[256] = {};
+// Set while a key event is handled: the modifiers that came with the event
+// count then, not the keyboard's state at the moment of asking (the user
+// may have let Ctrl go before a slow handler asks).
+int gKeyEventDepth = 0;
 TCursor gGlobalCursor = crDefault;
 
 // A non-client drag (moving or sizing a window by its frame) that the
@@ -1432,6 +1436,10 @@ bool HandleMouse(ws::TWindow* w, QWidget* widget, QMouseEvent* me) {
 }
 
 bool HandleKey(ws::TWindow* w, QWidget* widget, QKeyEvent* ke, KxWindowWidget* base) {
+  ++gKeyEventDepth;
+  struct TDepth {
+    ~TDepth() { --gKeyEventDepth; }
+  } depth;
   NoteModifiers(ke->modifiers());
   Word vk = QtKeyToVK(ke->key());
   bool press = ke->type() == QEvent::KeyPress;
@@ -2161,7 +2169,7 @@ bool SetCursorPos(Integer x, Integer y) {
 
 SmallInt GetKeyState(Integer virtKey) {
   if (virtKey < 0 || virtKey > 255) return 0;
-  if (QCoreApplication::instance() && !ws::IsHeadless()) {
+  if (QCoreApplication::instance() && !ws::IsHeadless() && gKeyEventDepth == 0) {
     Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     if (virtKey == VK_SHIFT) return (mods & Qt::ShiftModifier) ? -128 : 0;
     if (virtKey == VK_CONTROL) return (mods & Qt::ControlModifier) ? -128 : 0;
