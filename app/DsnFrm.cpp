@@ -77,6 +77,8 @@ void TFrmDsnEdit::DesignForm(TComponent* form) {
   FDesignedRoot.Set(form);
   FormDesigner->SetTarget(form);
   FormDesigner->SetActive(true);
+  // Activation records the first snapshot; the document is unchanged.
+  FormDesigner->SetModified(false);
 }
 
 void TFrmDsnEdit::FrameEnter(TObject*) {}

@@ -25,6 +25,8 @@ class TFrmDsnEdit : public TFrame {
   // frees the form when it is destroyed.
   void DesignForm(TComponent* form);
   TComponent* DesignedRoot() const { return FDesignedRoot.Get(); }
+  // The file the document was opened from or saved to ("" for a new one).
+  String FileName;
 
   // Published parts.
   TDesignSurface* DesignSurface1 = nullptr;

@@ -250,10 +250,15 @@ void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings*
 }
 
 void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList) {
+  WriteFileThroughTemporary(
+      fileName, [&](TStream& file) { WriteFormToStream(file, root, asText, eventList); });
+}
+
+void WriteFileThroughTemporary(const String& fileName, const std::function<void(TStream&)>& write) {
   String temp = fileName + ".korvex-tmp";
   try {
     TFileStream file(temp, fmCreate);
-    WriteFormToStream(file, root, asText, eventList);
+    write(file);
   } catch (...) {
     std::remove(temp.c_str());
     throw;

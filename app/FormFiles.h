@@ -56,6 +56,9 @@ void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings*
 // renamed over the target only when the write succeeded, so that a failed
 // write never destroys an existing file.
 void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList);
+// Writes a file through a temporary file in the same folder, renamed over
+// the target only when write succeeded (the one way files are saved).
+void WriteFileThroughTemporary(const String& fileName, const std::function<void(TStream&)>& write);
 
 // Streams source out (binary, no header, no events) and reads the result into
 // targetRoot; objects that match components of the target update them.

@@ -6,6 +6,7 @@
 #include "app/FormFiles.h"
 #include "app/FormFilesDesigner.h"
 #include "app/RunForm.h"
+#include "app/Recovery.h"
 #include "designer/FormDesigner.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/ClassBuilder.h"
@@ -162,6 +163,25 @@ TEditStateFlag EditFlag(Integer code) {
   }
 }
 
+// Keys pressed on a designed form go to its designer, not to the window's
+// shortcut handling; the designer hands on what it did not use, and the
+// main window's shortcuts (Undo, Redo, Select All ...) are looked up here.
+class TDesignerShortCuts : public IDesignerHostListener {
+ public:
+  explicit TDesignerShortCuts(TSDIForm* main) : FMain(main) {}
+  void ActiveDesignerChanged() override {}
+  bool GetGlobalComponents(TComponent*, std::vector<TComponent*>&) override { return false; }
+  void DesignerKeyDown(IDesigner*, Word& key, TShiftState shift) override {
+    if (FMain->IsShortCut(key, shift)) key = 0;
+  }
+  void DesignerKeyPress(IDesigner*, WideChar&) override {}
+  bool GetWorkspaceOrigin(TPoint&) override { return false; }
+  void RegisterComponent(TClass, String&, bool&) override {}
+
+ private:
+  TSDIForm* FMain;
+};
+
 TzFormDesigner* CurrentDesigner() {
   try {
     return DesignerFromInterface(nullptr);
@@ -186,12 +206,22 @@ TSDIForm::TSDIForm(TComponent* owner) : TForm(owner) {
   buttons->Margins()->SetLeft(12);
   buttons->SetDragImageType(cdiIcon);
   buttons->SetShowHint(true);
+  FShortCuts = std::make_unique<TDesignerShortCuts>(this);
+  DesignerManager()->AddListener(FShortCuts.get());
 }
 
 TSDIForm::~TSDIForm() {
   // The pages go while the page control still exists; their frames free
   // the designed forms.
-  if (PageControl1) FileCloseAllExecute(this);
+  DesignerManager()->RemoveListener(FShortCuts.get());
+  if (PageControl1) CloseAllPages();
+  EndRecovery();
+}
+
+// A clean end: this run's recovery files go.
+void TSDIForm::EndRecovery() {
+  FRecoveryMonitor.reset();
+  if (FRecoveryFolder) FRecoveryFolder->RemoveSession();
 }
 
 Integer TSDIForm::NewFormCounter() {
@@ -200,6 +230,11 @@ Integer TSDIForm::NewFormCounter() {
 
 TFrmDsnEdit* TSDIForm::ActiveFrame() const {
   TTabSheet* sheet = PageControl1 ? PageControl1->ActivePage() : nullptr;
+  if (!sheet || sheet->ControlCount() == 0) return nullptr;
+  return dynamic_cast<TFrmDsnEdit*>(sheet->Controls(0));
+}
+
+TFrmDsnEdit* TSDIForm::FrameOf(TTabSheet* sheet) {
   if (!sheet || sheet->ControlCount() == 0) return nullptr;
   return dynamic_cast<TFrmDsnEdit*>(sheet->Controls(0));
 }
@@ -250,7 +285,35 @@ void TSDIForm::FormCreate(TObject*) {
 
 void TSDIForm::FormClose(TObject*, TCloseAction& action) {
   action = caFree;
-  FileCloseAllExecute(this);
+  CloseAllPages();
+  // The program may end before the window is freed.
+  EndRecovery();
+}
+
+bool TSDIForm::CloseQuery() {
+  if (!TForm::CloseQuery()) return false;
+  std::vector<TTabSheet*> sheets;
+  for (Integer i = 0; i < PageControl1->PageCount(); ++i) sheets.push_back(PageControl1->Pages(i));
+  return QuerySavePages(sheets);
+}
+
+bool TSDIForm::QuerySavePages(const std::vector<TTabSheet*>& sheets) {
+  for (TTabSheet* sheet : sheets) {
+    TFrmDsnEdit* frame = FrameOf(sheet);
+    if (!frame || !frame->FormDesigner->IsModified()) continue;
+    PageControl1->SetActivePage(sheet);
+    String name = frame->FileName.empty() ? sheet->Caption() : frame->FileName;
+    switch (MessageDlg("Save changes to \"" + name + "\"?", mtConfirmation, mbYesNoCancel)) {
+      case mrYes:
+        if (!SaveFrame(frame)) return false;
+        break;
+      case mrNo:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
 }
 
 void TSDIForm::ControlBar1BandMove(TObject* sender) {
@@ -306,14 +369,21 @@ bool TSDIForm::OpenFormFile(const String& fileName) {
   }
   TFrmDsnEdit* frame = AddDesignPage(form.release());
   frame->FormDesigner->SetEventStore(events.get());
+  frame->FileName = fileName;
   return true;
 }
 
 void TSDIForm::FileSaveExecute(TObject*) {
-  TzFormDesigner* designer = ActivePageDesigner();
-  if (!designer) return;
-  if (!SD->Execute()) return;
-  SaveDesignerToFile(SD->FileName(), designer, true);
+  if (TFrmDsnEdit* frame = ActiveFrame()) SaveFrame(frame);
+}
+
+bool TSDIForm::SaveFrame(TFrmDsnEdit* frame) {
+  SD->SetFileName(frame->FileName);
+  if (!SD->Execute()) return false;
+  SaveDesignerToFile(SD->FileName(), frame->FormDesigner, true);
+  frame->FileName = SD->FileName();
+  frame->FormDesigner->SetModified(false);
+  return true;
 }
 
 void TSDIForm::FileSaveUpdate(TObject* sender) {
@@ -332,7 +402,7 @@ void TSDIForm::FileMergeExecute(TObject*) {
 
 void TSDIForm::FileCloseExecute(TObject*) {
   TTabSheet* sheet = PageControl1->ActivePage();
-  if (!sheet) return;
+  if (!sheet || !QuerySavePages({sheet})) return;
   Integer index = sheet->PageIndex();
   delete sheet;
   Integer count = PageControl1->PageCount();
@@ -340,6 +410,12 @@ void TSDIForm::FileCloseExecute(TObject*) {
 }
 
 void TSDIForm::FileCloseAllExecute(TObject*) {
+  std::vector<TTabSheet*> sheets;
+  for (Integer i = 0; i < PageControl1->PageCount(); ++i) sheets.push_back(PageControl1->Pages(i));
+  if (QuerySavePages(sheets)) CloseAllPages();
+}
+
+void TSDIForm::CloseAllPages() {
   for (Integer i = PageControl1->PageCount() - 1; i >= 0; --i) delete PageControl1->Pages(i);
 }
 
@@ -498,4 +574,76 @@ void RegisterMainWindowClasses() {
       if (SameText(Screen->Forms(i)->Name(), name)) return Screen->Forms(i);
     return nullptr;
   });
+}
+
+// ---- Crash recovery
+// ------------------------------------------------------------------------------------------
+void TSDIForm::StartRecovery(const String& base) {
+  FRecoveryFolder = std::make_unique<TRecoveryFolder>(base);
+  try {
+    FRecoveryFolder->OpenSession();
+  } catch (const std::exception& e) {
+    MessageDlg(String(e.what()) + "\nUnsaved changes cannot be recovered after a crash.", mtWarning,
+               TMsgDlgButtons{mbOK});
+    FRecoveryFolder.reset();
+    return;
+  }
+  RecoverDocuments(*FRecoveryFolder);
+  FRecoveryMonitor =
+      std::make_unique<TRecoveryMonitor>(nullptr, FRecoveryFolder->SessionPath(), [this] {
+        std::vector<TRecoveryDocument> documents;
+        for (Integer i = 0; i < PageControl1->PageCount(); ++i)
+          if (TFrmDsnEdit* frame = FrameOf(PageControl1->Pages(i)))
+            documents.push_back({frame->FormDesigner, frame->FileName});
+        return documents;
+      });
+}
+
+void TSDIForm::RecoverDocuments(TRecoveryFolder& folder) {
+  // A file that cannot be read is reported and moved out of the way.
+  auto SetAside = [&folder](const String& file, const String& reason) {
+    String aside = folder.SetAside(file);
+    MessageDlg("The recovery file \"" + file + "\" cannot be read and was set aside as \"" + aside +
+                   "\".\n" + reason,
+               mtWarning, TMsgDlgButtons{mbOK});
+  };
+  std::vector<String> files;
+  std::vector<TRecoveredDocument> documents;
+  for (const String& file : folder.LeftOverFiles()) {
+    try {
+      documents.push_back(ReadRecoveryFile(file));
+      files.push_back(file);
+    } catch (const std::exception& e) {
+      SetAside(file, e.what());
+    }
+  }
+  if (documents.empty()) return;
+  String list;
+  for (const TRecoveredDocument& doc : documents)
+    list += "\n" + (doc.FileName.empty() ? String("(a new form, never saved)") : doc.FileName);
+  bool restore =
+      MessageDlg(
+          "Korvex Form Designer Pro did not close properly. Restore the unsaved documents?\n" + list,
+          mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    if (restore) {
+      auto form = std::make_unique<TForm>(nullptr);
+      try {
+        TMemoryStream stream;
+        stream.WriteBuffer(documents[i].Form.data(), static_cast<Int64>(documents[i].Form.size()));
+        stream.SetPosition(0);
+        ReadFormFromStream(stream, form.get(), nullptr, {}, {});
+      } catch (const std::exception& e) {
+        SetAside(files[i], e.what());
+        continue;
+      }
+      TFrmDsnEdit* frame = AddDesignPage(form.release());
+      TStringList events;
+      for (const String& line : documents[i].Events) events.Add(line);
+      frame->FormDesigner->SetEventStore(&events);
+      frame->FileName = documents[i].FileName;
+      frame->FormDesigner->SetModified(true);
+    }
+    TRecoveryFolder::Discard(files[i]);
+  }
 }

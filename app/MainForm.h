@@ -6,6 +6,9 @@
 // form reader; the handlers are bound through published methods.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/ui/Forms.h"
 
 class TAction;
@@ -20,6 +23,9 @@ class TPageControl;
 class TPaletteTab;
 class TPanel;
 class TReader;
+class IDesignerHostListener;
+class TRecoveryFolder;
+class TRecoveryMonitor;
 class TSaveDialog;
 class TSplitter;
 class TTabSheet;
@@ -45,6 +51,14 @@ class TSDIForm : public TForm {
   bool OpenFormFile(const String& fileName);
   // The number of the next new form (Form1, Form2 ...); it only grows.
   static Integer NewFormCounter();
+  // Offers the documents a crashed earlier run left in the recovery folder
+  // base, then keeps this run's modified documents there.
+  void StartRecovery(const String& base);
+  TRecoveryMonitor* Recovery() const { return FRecoveryMonitor.get(); }
+  // Asks whether to save each modified document of the pages (Yes saves,
+  // No discards, Cancel stops); false when the command must stop.
+  bool QuerySavePages(const std::vector<TTabSheet*>& sheets);
+  bool CloseQuery() override;
 
   // ---- Published controls
   TControlBar* ControlBar1 = nullptr;
@@ -134,6 +148,16 @@ class TSDIForm : public TForm {
 
  private:
   TFrmDsnEdit* ActiveFrame() const;
+  static TFrmDsnEdit* FrameOf(TTabSheet* sheet);
+  // Runs the save dialog for the page's document and saves it; false when
+  // the dialog was cancelled.
+  bool SaveFrame(TFrmDsnEdit* frame);
+  void CloseAllPages();
+  void RecoverDocuments(TRecoveryFolder& folder);
+  void EndRecovery();
+  std::unique_ptr<IDesignerHostListener> FShortCuts;
+  std::unique_ptr<TRecoveryFolder> FRecoveryFolder;
+  std::unique_ptr<TRecoveryMonitor> FRecoveryMonitor;
   bool FIgnoreAllReadErrors = false;
   TPaletteTab* FPalette = nullptr;
 };

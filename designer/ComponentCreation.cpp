@@ -130,6 +130,8 @@ TComponent* TzCustomFormDesigner::InsertNewComponent(TClass componentClass, TWin
 
 void TzCustomFormDesigner::DeleteSelected() {
   CancelDrag();
+  // Nothing selected: nothing changes, and no undo step is recorded.
+  if (FSelection.empty() && FSecondarySelection.empty()) return;
   TPendingDeletes pending;
   for (TComponent* c : FSelection) pending.Add(IconComponent(c));
   for (TPersistent* p : FSecondarySelection) pending.Add(p);
@@ -145,6 +147,7 @@ void TzCustomFormDesigner::DeleteSelected() {
     }
   }
   FModified = true;
+  ++FChangeCount;
   PushUndoSnapshot();
   SelectionChanged();
 }

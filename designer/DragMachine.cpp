@@ -572,6 +572,8 @@ void TzCustomFormDesigner::ApplyKeyboardMove(Word key, TShiftState shift) {
   std::vector<TControl*> controls;
   for (TComponent* c : FSelection)
     if (auto* control = dynamic_cast<TControl*>(c)) controls.push_back(control);
+  // Nothing selected to move or size: no change, no undo step.
+  if (controls.empty()) return;
   ChangeBounds(controls, dx, dy, dw, dh);
   if (!oldMarks.empty()) {
     FCornerMarks = ComputeCornerMarks();

@@ -238,7 +238,8 @@ TzCustomFormDesigner::TzCustomFormDesigner(TComponent* owner)
       FCaptionFont(std::make_unique<TFont>()),
       FSelMarker(std::make_unique<TzBoundCtrl>(this)),
       FTabOrderIcons(std::make_unique<TTabOrderIcons>(this)),
-      FEventStore(std::make_unique<TStringList>()) {
+      FEventStore(std::make_unique<TStringList>()),
+      FPasteInfo(std::make_unique<TPasteInfo>()) {
   FCaptionFont->OnChangeProc = [this] { FreeComponentIcons(), CreateComponentIcons(); };
   FSelMarker->OnChanged = [this](bool) {
     UpdateMarkers();
@@ -526,6 +527,7 @@ void TzCustomFormDesigner::OwnerFormResized() {
 // ---- Notifications ------------------------------------------------------------------------------
 
 void TzCustomFormDesigner::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && FPasteInfo) FPasteInfo->Forget(component);
   if (operation == opRemove && component) {
     if (component == FRoot || component == FHookedForm ||
         (component == FDesignContainer && FActive)) {
@@ -623,6 +625,7 @@ void TzCustomFormDesigner::NotifyChange(TPersistent* instance, TOperation operat
 void TzCustomFormDesigner::NotifyModified() {
   if (FIconUpdate > 0 || !FActive) return;
   FModified = true;
+  ++FChangeCount;
   // Components that joined the root without an insertion notice (a merge)
   // are watched from now on.
   if (FRoot)
@@ -923,8 +926,7 @@ TEditState TzCustomFormDesigner::QueryEditState() {
 }
 
 bool TzCustomFormDesigner::ClipboardHasComponents() {
-  static const Cardinal format = RegisterClipboardFormat("Tessaro Components");
-  return Clipboard()->HasFormat(format);
+  return Clipboard()->HasFormat(ComponentsClipboardFormat());
 }
 
 // ---- Platform action routing

@@ -10,6 +10,7 @@
 
 #include "designer/BaseDesigner.h"
 #include "designer/DesignIntf.h"
+#include "designer/PasteInfo.h"
 #include "platform/ui/BasicAction.h"
 #include "platform/ui/Forms.h"
 #include "registry/DesignerManager.h"
@@ -28,6 +29,7 @@ class TStrings;
 class TCustomFrame;
 class TDataModuleContainer;
 class TReader;
+class TPasteInfo;
 
 // ---- Settings types --------------------------------------------------------------------------
 enum TGuidelinesStyle {
@@ -267,10 +269,10 @@ class TzCustomFormDesigner : public TBaseDesigner,
   bool HasNoDesignPresence(TComponent* component) override;
   bool IsDesignerReadOnly() override { return FReadOnly; }
   void RunDefaultEdit(TComponent* component) override;
-  void CopySelected() override {}
-  void CutSelected() override {}
+  void CopySelected() override;
+  void CutSelected() override;
   bool ClipboardHasComponents() override;
-  void PasteComponents() override {}
+  void PasteComponents() override;
   void DeleteSelected() override;
   void EmptySelection() override;
   String RootClassName() override;
@@ -307,8 +309,19 @@ class TzCustomFormDesigner : public TBaseDesigner,
   bool CanUndo() const;
   bool CanRedo() const;
   void PushUndoSnapshot();
-  virtual void Undo() {}
-  virtual void Redo() {}
+  virtual void Undo();
+  virtual void Redo();
+  // Counts every recorded change; hosts compare it to notice new ones.
+  Int64 ChangeCount() const { return FChangeCount; }
+
+  // ---- Clipboard
+  // The designer's own clipboard format ("Tessaro Components").
+  static Cardinal ComponentsClipboardFormat();
+  // Pastes form-file text ("object Button1: TButton ... end", one or more
+  // objects); raises EParserError or EReadError for text that is not a
+  // form fragment, and then adds nothing.
+  void PasteFormText(const String& text);
+  const TPasteInfo& PasteInfo() const { return *FPasteInfo; }
 
   // ---- Local menu, layout commands, drags
   void ShowLocalMenu(Integer x, Integer y);
@@ -559,6 +572,11 @@ class TzCustomFormDesigner : public TBaseDesigner,
   std::vector<std::unique_ptr<TMemoryStream>> FUndoList;
   Integer FUndoPosition = 0;
   bool FRestoring = false;
+  Int64 FChangeCount = 0;
+  std::unique_ptr<TPasteInfo> FPasteInfo;
+  void RestoreSnapshot(TMemoryStream& snapshot);
+  void ResetRootProperties(TPersistent* instance);
+  void PasteBlock(TMemoryStream& block);
 
   // Components of the root watched for their removal, and removals that
   // were already announced through that watch.
