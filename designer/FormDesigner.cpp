@@ -919,7 +919,9 @@ TEditState TzCustomFormDesigner::QueryEditState() {
   canDelete = canDelete && canCopy;
   if (canCopy) state.Include(esCanCopy);
   if (canCopy && canDelete) state.Include(esCanCut);
-  if (ClipboardHasComponents()) state.Include(esCanPaste);
+  // Plain text may be a part of a form file copied from another program;
+  // whether it is shows only when it is read, so any text enables Paste.
+  if (ClipboardHasComponents() || Clipboard()->HasFormat(CF_TEXT)) state.Include(esCanPaste);
   if (canDelete) state.Include(esCanDelete);
   if (FRoot && FRoot->ComponentCount() > 0) state.Include(esCanSelectAll);
   return state;

@@ -288,7 +288,7 @@ TEST_F(UndoClipboardTest, FormTextFromAnotherProgramIsPasted) {
       "= 10\n    end\n"
       "  end\nobject Button1: TDsnButton\n  Left = 5\n  Top = 200\n  Width = 10\n  Height = "
       "10\nend\n");
-  EXPECT_FALSE(Designer->QueryEditState().Contains(esCanPaste)) << "the designer's own format only";
+  EXPECT_TRUE(Designer->QueryEditState().Contains(esCanPaste)) << "text enables Paste";
   Designer->EmptySelection();
   Designer->PasteComponents();
   ASSERT_EQ(Designer->Selection().size(), 2u);
