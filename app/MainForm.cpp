@@ -6,6 +6,7 @@
 #include "app/FormFiles.h"
 #include "app/FormFilesDesigner.h"
 #include "designer/FormDesigner.h"
+#include "objtree/ObjTreeFrame.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -193,6 +194,16 @@ TSDIForm::TSDIForm(TComponent* owner) : TForm(owner) {
   buttons->Margins()->SetLeft(12);
   buttons->SetDragImageType(cdiIcon);
   buttons->SetShowHint(true);
+  // The object tree fills the "Object Tree" page.
+  FObjectTree = new TObjectTreeFrame(this);
+  FObjectTree->SetName("ObjectTreeFrame");
+  FObjectTree->SetAlign(alClient);
+  FObjectTree->SetParent(ObjectTreeFrame1);
+  TDesignerObjTree* tree = FObjectTree->ObjectTree();
+  tree->SetDragMode(dmAutomatic);
+  tree->SetIndent(19);
+  tree->SetReadOnly(true);
+  tree->SetSortType(stNone);
 }
 
 TSDIForm::~TSDIForm() {

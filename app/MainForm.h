@@ -15,6 +15,7 @@ class TFrmDsnEdit;
 class TImageList;
 class TMainMenu;
 class TMenuItem;
+class TObjectTreeFrame;
 class TOpenDialog;
 class TPageControl;
 class TPaletteTab;
@@ -53,6 +54,7 @@ class TSDIForm : public TForm {
   TToolBar* ToolBar3 = nullptr;
   TPanel* PaletteTab1 = nullptr;  // band that hosts the component palette
   TPaletteTab* Palette() const { return FPalette; }
+  TObjectTreeFrame* ObjectTree() const { return FObjectTree; }
   TPageControl* PageControl2 = nullptr;
   TTabSheet* TabSheet1 = nullptr;
   TTabSheet* TabSheet2 = nullptr;
@@ -136,6 +138,7 @@ class TSDIForm : public TForm {
   TFrmDsnEdit* ActiveFrame() const;
   bool FIgnoreAllReadErrors = false;
   TPaletteTab* FPalette = nullptr;
+  TObjectTreeFrame* FObjectTree = nullptr;
 };
 
 // Registers the main window and the design frame for streaming.
