@@ -4,6 +4,7 @@
 #include <cassert>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
@@ -169,7 +170,10 @@ bool TSprig::HasProblem() {
 bool TSprig::Hidden() {
   if (!FHiddenTested) {
     FHiddenTested = true;
-    FHidden = true;
+    // Components ask the designer; anything else counts as hidden.
+    auto* c = dynamic_cast<TComponent*>(FItem);
+    IDesigner* designer = GetDesigner();
+    FHidden = !c || (designer && c != designer->GetRootComponent() && designer->HasNoDesignPresence(c));
   }
   return FHidden;
 }
@@ -364,16 +368,6 @@ String TComponentSprig::GetItemName() {
   return "<Components[" + IntToStr(c->ComponentIndex()) + "]>";
 }
 
-bool TComponentSprig::Hidden() {
-  if (!FHiddenTested) {
-    FHiddenTested = true;
-    auto* c = dynamic_cast<TComponent*>(FItem);
-    IDesigner* designer = GetDesigner();
-    FHidden = c && designer && designer->HasNoDesignPresence(c);
-  }
-  return FHidden;
-}
-
 TCollectionSprig::TCollectionSprig(TPersistent* item) : TPropertySprig(item) { FImageIndex = 3; }
 
 String TCollectionSprig::DisplayName() { return "<Collection." + FPropertyName + ">"; }
@@ -554,14 +548,18 @@ void TRootSprig::DesignerModified() {
 
 void TRootSprig::FigureChildren() { TSprig::FigureChildren(); }
 
-void TRootSprig::Sweep(TSprig* sprig) {
+void TRootSprig::Sweep(TSprig* sprig, const std::unordered_set<const TComponent*>& live) {
   for (Integer i = sprig->Count() - 1; i >= 0; --i) {
     if (i >= sprig->Count()) continue;
     TSprig* child = sprig->Items(i);
+    // A component freed without a notice is found by its address alone.
+    if (dynamic_cast<TComponentSprig*>(child) && child->Item() &&
+        !live.count(static_cast<const TComponent*>(static_cast<TComponentSprig*>(child)->Item())))
+      child->Invalidate();
     if (child->Invalid())
       delete child;
     else
-      Sweep(child);
+      Sweep(child, live);
   }
 }
 
@@ -569,9 +567,10 @@ void TRootSprig::PlaceAll(TSprig* sprig) {
   if (sprig->Invalid()) return;
   if (sprig != this) sprig->SeekParent();
   sprig->FigureChildren();
+  // First to last, so that children keep the order of their components.
   std::vector<TSprig*> children = sprig->FList;
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if ((*it)->FParent == sprig) PlaceAll(*it);
+  for (TSprig* child : children)
+    if (child->FParent == sprig) PlaceAll(child);
 }
 
 void TRootSprig::Prune(TSprig* sprig) {
@@ -595,7 +594,19 @@ bool TRootSprig::Validate() {
           continue;
         pending.push_back(c);
       }
-    Sweep(this);
+    // Every component reachable from the root through ownership.
+    std::unordered_set<const TComponent*> live;
+    std::vector<TComponent*> owners;
+    if (root) owners.push_back(root);
+    while (!owners.empty()) {
+      TComponent* owner = owners.back();
+      owners.pop_back();
+      for (Integer i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* c = owner->Components(i);
+        if (live.insert(c).second && c->ComponentCount() > 0) owners.push_back(c);
+      }
+    }
+    Sweep(this, live);
     for (TComponent* c : pending) {
       if (FIndex.Find(c)) continue;
       TSprigClass cls = FindBestSprigClass(c->ClassType(), TComponentSprig::SprigClass());

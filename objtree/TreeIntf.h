@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "designer/DesignIntf.h"
@@ -223,7 +224,6 @@ class TComponentSprig : public TPersistentSprig {
  public:
   explicit TComponentSprig(TPersistent* item);
   String GetItemName() override;
-  bool Hidden() override;
   TSprig* OwnerSprig() override { return FOwner; }
   void SetOwnerSprig(TSprig* owner) { FOwner = owner; }
 
@@ -357,7 +357,7 @@ class TRootSprig : public TSprig {
 
  private:
   // Frees invalid sprigs and strikes the items of valid ones from the list.
-  void Sweep(TSprig* sprig);
+  void Sweep(TSprig* sprig, const std::unordered_set<const TComponent*>& live);
   // One pass of SeekParent and FigureChildren over the tree.
   void PlaceAll(TSprig* sprig);
   // Frees empty transient and invalid sprigs, children before parents.

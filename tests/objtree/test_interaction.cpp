@@ -130,7 +130,12 @@ TEST_F(ObjTreeDragTest, CollectionItemsMoveUpAndDownAndTheCollectionAddsItems) {
   EXPECT_EQ(Bar->Panels()->Count(), 4);
   Settle();
   EXPECT_EQ(NodeByText("Panels")->Count(), 4);
-  EXPECT_FALSE(Tree->CanMove(true)) << "controls and collections do not move";
+  EXPECT_EQ(Tree->Selected(), NodeByText("3 - TStatusPanel")) << "the added item is selected";
+  for (TTreeNode* node : {NodeOf(Wide), NodeByText("Panels")}) {
+    ClickNode(node);
+    EXPECT_FALSE(Tree->CanMove(true)) << "controls and collections do not move";
+    EXPECT_FALSE(Tree->CanMove(false));
+  }
 }
 
 TEST_F(ObjTreeDragTest, TheFramesContextMenuHasTheEditActionsAndTheNodesVerbs) {

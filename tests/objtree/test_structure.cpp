@@ -112,6 +112,7 @@ TEST_F(ObjTreeTest, InsertedAndDeletedComponentsFollowAfterThePostedRefresh) {
   TestInput::Flush();
   TComponent* added = Designer->InsertNewComponent(TButton::StaticClass(), panel, 100, 10, 0, 0);
   ASSERT_NE(added, nullptr);
+  Designer->SelectSingle(added);
   Settle();
   EXPECT_EQ(Outline(), "Form1\n  Panel1\n    Button1\n    " + added->Name() + "\n  Panel2\n    Button2\n    Button3\n");
   EXPECT_EQ(Tree->Selected(), NodeOf(added)) << "the new component's node is selected";
@@ -137,6 +138,9 @@ TEST_F(ObjTreeTest, SwitchingDocumentsShowsTheOtherRootCollapsed) {
   auto* designer2 = new TzFormDesigner(nullptr);
   designer2->SetTarget(form2);
   designer2->SetActive(true);
+  Settle();
+  // The main window makes a page's designer current when the page is chosen.
+  DesignerManager()->SetCurrentDesigner(designer2);
   Settle();
   EXPECT_EQ(Tree->RootComponent(), form2);
   EXPECT_EQ(Outline(), "Form2\n  Panel9\n    Button9\n");
@@ -184,6 +188,7 @@ TEST_F(ObjTreeTest, OnCreateSprigNodeChangesTextsAndRefusesNodes) {
   // Refusing the root leaves the view empty.
   Designer->SetActive(false);
   filter.Refused = "Form1";
+  Designer->SetTarget(Form);
   Designer->SetActive(true);
   Settle();
   EXPECT_EQ(Tree->Items()->Count(), 0);

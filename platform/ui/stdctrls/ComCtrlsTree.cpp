@@ -961,6 +961,25 @@ void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TCustomTreeView::WndProc(TMessage& m) {
+  if (m.Msg == WM_LBUTTONDOWN && FMultiSelect && (m.WParam & MK_CONTROL) && !IsDesigning() && HandleAllocated()) {
+    // Ctrl+click adds the node to the selection or takes it out.
+    TPoint p = LParamToPoint(m.LParam);
+    if (TTreeNode* node = GetNodeAt(p.X, p.Y)) {
+      if (!CanChange(node)) return;
+      auto it = std::find(FSelection.begin(), FSelection.end(), node);
+      if (it == FSelection.end()) {
+        FSelection.push_back(node);
+        FSelected = node;
+      } else {
+        FSelection.erase(it);
+        if (FSelected == node) FSelected = FSelection.empty() ? nullptr : FSelection.back();
+      }
+      nat::TreeSetSelection(this, FSelection, FSelected);
+      if (!Focused() && CanFocus()) SetFocus();
+      Change(FSelected);
+      return;
+    }
+  }
   if (m.Msg == WM_LBUTTONDOWN && FDragMode == dmAutomatic && !IsDesigning()) {
     // The press goes to the widget (which selects the node) and a drag
     // starts once the mouse moves past the threshold, on a node only.
