@@ -61,8 +61,8 @@ String TADOClientSprig::ExtraCaption() {
   if (text.empty()) text = TextProp(FItem, "TableName");
   if (text.empty()) text = TextProp(FItem, "ProcedureName");
   if (text.empty()) text = TextProp(FItem, "SQL");
-  if (type.empty() && text.empty()) return String();
-  return type.empty() ? text : type + ": " + text;
+  if (type.empty() || text.empty()) return type + text;
+  return type + ": " + text;
 }
 
 bool TADOClientSprig::HasProblem() {

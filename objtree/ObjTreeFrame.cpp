@@ -86,23 +86,22 @@ TObjectTreeFrame::TObjectTreeFrame(TComponent* owner) : TFrame(owner) {
   ToolBar->SetButtonHeight(22);
   ToolBar->SetHeight(26);
   ToolBar->SetShowHint(true);
-  auto button = [this](TToolButton*& b, const char* name, Integer left) {
+  // A new button goes after the last one.
+  auto button = [this](TToolButton*& b, const char* name) {
     b = new TToolButton(this);
     b->SetName(name);
     b->SetParent(ToolBar);
-    b->SetLeft(left);
   };
-  // Added right to left: each new button goes before the ones placed.
-  button(MoveDownButton, "MoveDownButton", 69);
-  MoveDownButton->SetAction(actMoveDown);
-  button(MoveUpButton, "MoveUpButton", 46);
-  MoveUpButton->SetAction(actMoveUp);
-  button(DelButton, "DelButton", 23);
-  DelButton->SetAction(actDelete);
-  button(AddButton, "AddButton", 0);
+  button(AddButton, "AddButton");
   AddButton->SetImageIndex(0);
   AddButton->SetCaption("Add");
   AddButton->SetHint("Add");
+  button(DelButton, "DelButton");
+  DelButton->SetAction(actDelete);
+  button(MoveUpButton, "MoveUpButton");
+  MoveUpButton->SetAction(actMoveUp);
+  button(MoveDownButton, "MoveDownButton");
+  MoveDownButton->SetAction(actMoveDown);
   AddButton->OnClick.SetMethod(MakeMethod<&TObjectTreeFrame::AddButtonClick>(this));
 
   PopupMenu = new TPopupMenu(this);

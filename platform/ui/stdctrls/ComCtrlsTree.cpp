@@ -852,11 +852,12 @@ void TCustomTreeView::Select(const std::vector<TTreeNode*>& nodes) {
       wanted.push_back(n);
       if (!FMultiSelect) break;
     }
-  if (wanted == FSelection && FSelected == (wanted.empty() ? nullptr : wanted.front())) return;
+  bool same = wanted == FSelection && FSelected == (wanted.empty() ? nullptr : wanted.front());
   FSelection = wanted;
   FSelected = wanted.empty() ? nullptr : wanted.front();
+  // The widget is told even without a change: moved nodes lose their marks there.
   if (HandleAllocated()) nat::TreeSetSelection(this, FSelection, FSelected);
-  Change(FSelected);
+  if (!same) Change(FSelected);
 }
 
 void TCustomTreeView::ClearSelection() {
