@@ -86,7 +86,8 @@ void BM_BuildTreeOf1000Controls(benchmark::State& state) {
   Scene& s = TheScene();
   auto* plain = new TTreeView(s.Host);
   plain->SetParent(s.Host);
-  RunWithBaseline(state, [plain] { PlainNodes(plain); }, 5, [&s] { FullBuild(s); });
+  RunWithBaseline(
+      state, [plain] { PlainNodes(plain); }, 5, [&s] { FullBuild(s); });
   state.counters["x_goal"] = state.counters["ms"] / kBuildGoalMs;
   state.counters["nodes"] = s.Tree->Items()->Count();
   delete plain;
@@ -101,29 +102,31 @@ void BM_OneChangeUpdatesTheTree(benchmark::State& state) {
   TTreeNode* kept = nullptr;
   bool rebuilt = false;
   TButton* inserted = nullptr;
-  RunWithBaseline(state, [&s] { FullBuild(s); }, 3, [&] {
-    switch (step++ % 3) {
-      case 0:  // insert
-        inserted = new TButton(s.Form);
-        inserted->SetName("Added" + std::to_string(step));
-        inserted->SetParent(s.Panels[49]);
-        s.Tree->ItemInserted(s.Designer, inserted);
-        break;
-      case 1:  // move to another panel
-        inserted->SetParent(s.Panels[1]);
-        s.Tree->ItemsModified(s.Designer);
-        break;
-      default:  // delete
-        delete inserted;
-        inserted = nullptr;
-        break;
-    }
-    s.Tree->RebuildNodes();
-    // The node of an untouched panel stays the same node.
-    TTreeNode* node = s.Tree->RootSprig()->Find(s.Panels[0], true)->TreeNode();
-    if (kept && node != kept) rebuilt = true;
-    kept = node;
-  });
+  RunWithBaseline(
+      state, [&s] { FullBuild(s); }, 3,
+      [&] {
+        switch (step++ % 3) {
+          case 0:  // insert
+            inserted = new TButton(s.Form);
+            inserted->SetName("Added" + std::to_string(step));
+            inserted->SetParent(s.Panels[49]);
+            s.Tree->ItemInserted(s.Designer, inserted);
+            break;
+          case 1:  // move to another panel
+            inserted->SetParent(s.Panels[1]);
+            s.Tree->ItemsModified(s.Designer);
+            break;
+          default:  // delete
+            delete inserted;
+            inserted = nullptr;
+            break;
+        }
+        s.Tree->RebuildNodes();
+        // The node of an untouched panel stays the same node.
+        TTreeNode* node = s.Tree->RootSprig()->Find(s.Panels[0], true)->TreeNode();
+        if (kept && node != kept) rebuilt = true;
+        kept = node;
+      });
   state.counters["x_goal"] = state.counters["ms"] / kChangeGoalMs;
   if (rebuilt || s.Tree->Items()->Count() < 1001) state.SkipWithError("a change rebuilt the tree");
 }

@@ -5,7 +5,9 @@
 #include "platform/rtl/TypInfo.h"
 
 namespace {
-PPropInfo Prop(TPersistent* item, const char* name) { return item ? GetPropInfo(item->ClassType(), name) : nullptr; }
+PPropInfo Prop(TPersistent* item, const char* name) {
+  return item ? GetPropInfo(item->ClassType(), name) : nullptr;
+}
 
 TObject* ObjectProp(TPersistent* item, const char* name) {
   PPropInfo p = Prop(item, name);
@@ -17,16 +19,20 @@ String TextProp(TPersistent* item, const char* name) {
   if (!p) return String();
   switch (p->Kind()) {
     case tkLString:
-    case tkString: return GetStrProp(item, p);
-    case tkWString: return UTF8Encode(GetWideStrProp(item, p));
+    case tkString:
+      return GetStrProp(item, p);
+    case tkWString:
+      return UTF8Encode(GetWideStrProp(item, p));
     case tkClass:
       if (auto* lines = dynamic_cast<TStrings*>(GetObjectProp(item, p))) {
         String text;
-        for (Integer i = 0; i < lines->Count(); ++i) text += (i ? " " : "") + Trim(lines->Strings(i));
+        for (Integer i = 0; i < lines->Count(); ++i)
+          text += (i ? " " : "") + Trim(lines->Strings(i));
         return text;
       }
       return String();
-    default: return String();
+    default:
+      return String();
   }
 }
 }  // namespace
@@ -56,7 +62,8 @@ void TADOClientSprig::SeekParent() {
 
 String TADOClientSprig::ExtraCaption() {
   String type;
-  if (PPropInfo p = Prop(FItem, "CommandType"); p && p->Kind() == tkEnumeration) type = GetEnumProp(FItem, p);
+  if (PPropInfo p = Prop(FItem, "CommandType"); p && p->Kind() == tkEnumeration)
+    type = GetEnumProp(FItem, p);
   String text = TextProp(FItem, "CommandText");
   if (text.empty()) text = TextProp(FItem, "TableName");
   if (text.empty()) text = TextProp(FItem, "ProcedureName");

@@ -52,11 +52,11 @@ class TDataSetSprig : public TADOClientSprig {
   explicit TDataSetSprig(TPersistent* item) : TADOClientSprig(item) {}
 };
 
-#define KX_ADO_DATASET_SPRIG(Name, Base)                        \
-  class Name : public Base {                                     \
-    DECLARE_SPRIG(Name, Base)                                    \
-   public:                                                       \
-    explicit Name(TPersistent* item) : Base(item) {}             \
+#define KX_ADO_DATASET_SPRIG(Name, Base)             \
+  class Name : public Base {                         \
+    DECLARE_SPRIG(Name, Base)                        \
+   public:                                           \
+    explicit Name(TPersistent* item) : Base(item) {} \
   };
 KX_ADO_DATASET_SPRIG(TCustomADODataSetSprig, TDataSetSprig)
 KX_ADO_DATASET_SPRIG(TADODataSetSprig, TCustomADODataSetSprig)

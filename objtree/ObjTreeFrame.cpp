@@ -53,8 +53,8 @@ TObjectTreeFrame::TObjectTreeFrame(TComponent* owner) : TFrame(owner) {
 
   Actions = new TActionList(this);
   Actions->SetImages(ActionImages);
-  auto action = [this](TAction*& a, const char* name, const char* caption, Integer image, const TNotifyEvent& run,
-                       const TNotifyEvent& update) {
+  auto action = [this](TAction*& a, const char* name, const char* caption, Integer image,
+                       const TNotifyEvent& run, const TNotifyEvent& update) {
     a = new TAction(this);
     a->SetName(name);
     a->SetCaption(caption);
@@ -69,11 +69,14 @@ TObjectTreeFrame::TObjectTreeFrame(TComponent* owner) : TFrame(owner) {
     n.SetMethod(m);
     return n;
   };
-  action(actDelete, "actDelete", "Delete", 1, ev(MakeMethod<&TObjectTreeFrame::DeleteExecute>(this)),
+  action(actDelete, "actDelete", "Delete", 1,
+         ev(MakeMethod<&TObjectTreeFrame::DeleteExecute>(this)),
          ev(MakeMethod<&TObjectTreeFrame::DeleteUpdate>(this)));
-  action(actMoveUp, "actMoveUp", "Move Up", 2, ev(MakeMethod<&TObjectTreeFrame::MoveUpExecute>(this)),
+  action(actMoveUp, "actMoveUp", "Move Up", 2,
+         ev(MakeMethod<&TObjectTreeFrame::MoveUpExecute>(this)),
          ev(MakeMethod<&TObjectTreeFrame::MoveUpdate>(this)));
-  action(actMoveDown, "actMoveDown", "Move Down", 3, ev(MakeMethod<&TObjectTreeFrame::MoveDownExecute>(this)),
+  action(actMoveDown, "actMoveDown", "Move Down", 3,
+         ev(MakeMethod<&TObjectTreeFrame::MoveDownExecute>(this)),
          ev(MakeMethod<&TObjectTreeFrame::MoveUpdate>(this)));
 
   ToolBar = new TToolBar(this);
@@ -110,7 +113,8 @@ TObjectTreeFrame::TObjectTreeFrame(TComponent* owner) : TFrame(owner) {
   PopupMenu->OnPopup.SetMethod(MakeMethod<&TObjectTreeFrame::PopupMenuPopup>(this));
   EditItem = NewItem(PopupMenu->Items(), "Edit", 0, {});
   TNotifyEvent edit = ev(MakeMethod<&TObjectTreeFrame::EditItemClick>(this));
-  const char* editCaptions[] = {"Undo", "Redo", "-", "Copy", "Cut", "Paste", "Delete", "-", "Select All"};
+  const char* editCaptions[] = {"Undo",  "Redo",   "-", "Copy",      "Cut",
+                                "Paste", "Delete", "-", "Select All"};
   Integer tag = 0;
   for (const char* caption : editCaptions) {
     bool separator = String(caption) == "-";
@@ -156,7 +160,9 @@ void TObjectTreeFrame::UpdateButtons() {
   MoveUpdate(actMoveDown);
 }
 
-void TObjectTreeFrame::TreeChange(TObject*, TTreeNode*) { UpdateButtons(); }
+void TObjectTreeFrame::TreeChange(TObject*, TTreeNode*) {
+  UpdateButtons();
+}
 
 void TObjectTreeFrame::AddButtonClick(TObject* sender) {
   Integer count = FObjectTree->VerbCount();
@@ -221,7 +227,8 @@ void TObjectTreeFrame::PopupMenuPopup(TObject*) {
 
 void TObjectTreeFrame::ComponentVerbClick(TObject* sender) {
   auto* item = dynamic_cast<TMenuItem*>(sender);
-  if (item && FMenuEditor && item->Tag() < FMenuEditor->GetVerbCount()) FMenuEditor->ExecuteVerb(item->Tag());
+  if (item && FMenuEditor && item->Tag() < FMenuEditor->GetVerbCount())
+    FMenuEditor->ExecuteVerb(item->Tag());
 }
 
 void TObjectTreeFrame::EditItemClick(TObject* sender) {
@@ -240,8 +247,12 @@ void TObjectTreeFrame::DeleteUpdate(TObject*) {
   actDelete->SetEnabled(actions && actions->QueryEditState().Contains(esCanDelete));
 }
 
-void TObjectTreeFrame::MoveUpExecute(TObject*) { FObjectTree->Move(true); }
-void TObjectTreeFrame::MoveDownExecute(TObject*) { FObjectTree->Move(false); }
+void TObjectTreeFrame::MoveUpExecute(TObject*) {
+  FObjectTree->Move(true);
+}
+void TObjectTreeFrame::MoveDownExecute(TObject*) {
+  FObjectTree->Move(false);
+}
 
 void TObjectTreeFrame::MoveUpdate(TObject*) {
   actMoveUp->SetEnabled(FObjectTree->CanMove(true));

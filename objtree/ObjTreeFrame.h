@@ -40,7 +40,8 @@ class TObjectTreeFrame : public TFrame {
   void AddButtonClick(TObject* sender);
 
  private:
-  TMenuItem* NewItem(TMenuItem* parent, const String& caption, Integer tag, const TNotifyEvent& onClick);
+  TMenuItem* NewItem(TMenuItem* parent, const String& caption, Integer tag,
+                     const TNotifyEvent& onClick);
   void PopupMenuPopup(TObject* sender);
   void TreeContextPopup(TObject* sender, TPoint mousePos, bool& handled);
   void EditItemClick(TObject* sender);

@@ -12,10 +12,13 @@ IMPLEMENT_CLASS(TCustomDesignerObjTree) {}
 IMPLEMENT_CLASS(TDesignerObjTree) {
   b.Prop<&TCustomDesignerObjTree::Designer, &TCustomDesignerObjTree::SetDesigner>(
       "Designer", ClassTypeInfo<TzCustomFormDesigner>);
-  b.Prop<&TCustomTreeView::MultiSelect, &TCustomTreeView::SetMultiSelect>("MultiSelect", TypeInfo_Boolean)
+  b.Prop<&TCustomTreeView::MultiSelect, &TCustomTreeView::SetMultiSelect>("MultiSelect",
+                                                                          TypeInfo_Boolean)
       .Default(true);
-  b.Prop<&TCustomTreeView::SortType, &TCustomTreeView::SetSortType>("SortType", TypeInfo_TSortType).Default(stText);
-  b.Prop<&TCustomTreeView::HideSelection, &TCustomTreeView::SetHideSelection>("HideSelection", TypeInfo_Boolean)
+  b.Prop<&TCustomTreeView::SortType, &TCustomTreeView::SetSortType>("SortType", TypeInfo_TSortType)
+      .Default(stText);
+  b.Prop<&TCustomTreeView::HideSelection, &TCustomTreeView::SetHideSelection>("HideSelection",
+                                                                              TypeInfo_Boolean)
       .Default(false);
 }
 
@@ -80,7 +83,8 @@ void TCustomDesignerObjTree::SetRootSprig(TRootSprig* sprig) {
 }
 
 void TCustomDesignerObjTree::Bind() {
-  IDesigner* designer = FDesigner ? static_cast<IDesigner*>(FDesigner) : DesignerManager()->CurrentDesigner();
+  IDesigner* designer =
+      FDesigner ? static_cast<IDesigner*>(FDesigner) : DesignerManager()->CurrentDesigner();
   TComponent* root = designer ? designer->GetRootComponent() : nullptr;
   if (FRootSprig && designer == FBoundDesigner && root == FRootComponent) return;
   // Expansion is remembered per root only.
@@ -151,7 +155,8 @@ void TCustomDesignerObjTree::RestoreExpansion() {
   }
 }
 
-TTreeNode* TCustomDesignerObjTree::MakeNode(TSprig* sprig, TTreeNode* parentNode, TTreeNode* after) {
+TTreeNode* TCustomDesignerObjTree::MakeNode(TSprig* sprig, TTreeNode* parentNode,
+                                            TTreeNode* after) {
   String text = sprig->Caption();
   bool accept = true;
   OnCreateSprigNode(this, sprig, text, accept);
@@ -335,7 +340,8 @@ void TCustomDesignerObjTree::ItemsModified(IDesigner* designer) {
   PostRefresh();
 }
 
-void TCustomDesignerObjTree::SelectionUpdated(IDesigner* designer, const TDesignerSelections& selection) {
+void TCustomDesignerObjTree::SelectionUpdated(IDesigner* designer,
+                                              const TDesignerSelections& selection) {
   if (Ignores(designer) || designer != FBoundDesigner) return;
   // Nodes of new components come with the posted refresh, which reads the
   // selection again.
@@ -372,7 +378,8 @@ TSprig* TCustomDesignerObjTree::DraggedSprig(TObject* source) const {
   return fromHere ? SelectedSprig() : nullptr;
 }
 
-void TCustomDesignerObjTree::DragOver(TObject* source, Integer x, Integer y, TDragState state, bool& accept) {
+void TCustomDesignerObjTree::DragOver(TObject* source, Integer x, Integer y, TDragState state,
+                                      bool& accept) {
   TSprig* dragged = DraggedSprig(source);
   accept = dragged != nullptr;
   if (accept && OnDragOver.Assigned()) OnDragOver(this, source, x, y, state, accept);

@@ -21,7 +21,9 @@ using TCreateSprigNodeEvent = TEvent<TObject*, TSprig*, String&, bool&>;
 // The private message that runs a deferred refresh of the nodes.
 inline constexpr Cardinal WM_OBJTREE_REFRESH = WM_USER + 1;
 
-class TCustomDesignerObjTree : public TCustomTreeView, public IDesignerListener, public ISprigDesigner {
+class TCustomDesignerObjTree : public TCustomTreeView,
+                               public IDesignerListener,
+                               public ISprigDesigner {
   DECLARE_CLASS(TCustomDesignerObjTree, TCustomTreeView)
  public:
   explicit TCustomDesignerObjTree(TComponent* owner);

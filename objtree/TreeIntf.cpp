@@ -11,7 +11,9 @@
 #include "platform/ui/stdctrls/ComCtrls.h"
 
 namespace {
-[[noreturn]] void AssertionFailure() { throw Exception("Assertion failure"); }
+[[noreturn]] void AssertionFailure() {
+  throw Exception("Assertion failure");
+}
 
 // The published class-typed properties of a class whose type is a collection.
 const std::vector<PPropInfo>& CollectionProps(TClass cls) {
@@ -75,7 +77,10 @@ void TInformant::EnableNotify() {
 
 // ---- TSprig --------------------------------------------------------------------------------
 TSprig::TSprig(TPersistent* item)
-    : FItem(item), FImageIndex(item ? 2 : 0), FHidden(item == nullptr), FHiddenTested(item == nullptr) {}
+    : FItem(item),
+      FImageIndex(item ? 2 : 0),
+      FHidden(item == nullptr),
+      FHiddenTested(item == nullptr) {}
 
 TSprig::~TSprig() {
   BeginDestroy();
@@ -87,7 +92,9 @@ TSprig::~TSprig() {
   Detach();
 }
 
-String TSprig::GetItemName() { return FItem ? FItem->GetNamePath() : String(); }
+String TSprig::GetItemName() {
+  return FItem ? FItem->GetNamePath() : String();
+}
 
 void TSprig::SelectItems(const std::vector<TPersistent*>& items, bool modified) {
   if (FRoot && FRoot != this) FRoot->SelectItems(items, modified);
@@ -109,7 +116,8 @@ TSprig* TSprig::Find(const TPersistent* item, bool recurse) {
 
 TSprig* TSprig::FindByCaption(const String& caption, TClass itemClass, bool recurse) {
   auto matches = [&](TSprig* s) {
-    return SameText(s->DisplayName(), caption) && (!itemClass || (s->FItem && s->FItem->InheritsFrom(itemClass)));
+    return SameText(s->DisplayName(), caption) &&
+           (!itemClass || (s->FItem && s->FItem->InheritsFrom(itemClass)));
   };
   if (matches(this)) return this;
   for (TSprig* c : FList) {
@@ -132,11 +140,17 @@ TSprig* TSprig::FindByPath(const String& path, bool recurse) {
   return nullptr;
 }
 
-IDesigner* TSprig::GetDesigner() { return FRoot ? FRoot->Designer() : nullptr; }
+IDesigner* TSprig::GetDesigner() {
+  return FRoot ? FRoot->Designer() : nullptr;
+}
 
-Integer TSprig::ImageIndex() { return FImageIndex + (Ghosted() ? 10 : 0); }
+Integer TSprig::ImageIndex() {
+  return FImageIndex + (Ghosted() ? 10 : 0);
+}
 
-Integer TSprig::StateIndex() { return HasProblem() ? 1 : 0; }
+Integer TSprig::StateIndex() {
+  return HasProblem() ? 1 : 0;
+}
 
 void TSprig::BeginUpdate() {
   if (FRoot && FRoot != this) FRoot->BeginUpdate();
@@ -148,7 +162,9 @@ void TSprig::EndUpdate() {
   if (FRoot && FRoot != this) FRoot->EndUpdate();
 }
 
-String TSprig::GetVerb(Integer) { return String(); }
+String TSprig::GetVerb(Integer) {
+  return String();
+}
 
 PPropInfo TSprig::ParentPropInfo() {
   String name = ParentProperty();
@@ -173,7 +189,8 @@ bool TSprig::Hidden() {
     // Components ask the designer; anything else counts as hidden.
     auto* c = dynamic_cast<TComponent*>(FItem);
     IDesigner* designer = GetDesigner();
-    FHidden = !c || (designer && c != designer->GetRootComponent() && designer->HasNoDesignPresence(c));
+    FHidden =
+        !c || (designer && c != designer->GetRootComponent() && designer->HasNoDesignPresence(c));
   }
   return FHidden;
 }
@@ -210,7 +227,9 @@ String TSprig::Caption() {
   return text;
 }
 
-bool TSprig::CanAccept(TSprig* dragged) { return dragged && dragged != this && dragged->CanDropOn(this); }
+bool TSprig::CanAccept(TSprig* dragged) {
+  return dragged && dragged != this && dragged->CanDropOn(this);
+}
 
 bool TSprig::CanDropOn(TSprig* target) {
   PPropInfo p = ParentPropInfo();
@@ -219,7 +238,9 @@ bool TSprig::CanDropOn(TSprig* target) {
   return target->FItem && target->FItem->InheritsFrom(p->PropType()->ClassType);
 }
 
-bool TSprig::AcceptDrop(TSprig* dragged) { return dragged && dragged->DropOn(this); }
+bool TSprig::AcceptDrop(TSprig* dragged) {
+  return dragged && dragged->DropOn(this);
+}
 
 bool TSprig::DropOn(TSprig* target) {
   PPropInfo p = ParentPropInfo();
@@ -229,7 +250,9 @@ bool TSprig::DropOn(TSprig* target) {
   return true;
 }
 
-bool TSprig::CanMove(bool) { return false; }
+bool TSprig::CanMove(bool) {
+  return false;
+}
 
 bool TSprig::Move(bool up) {
   if (!FParent) return false;
@@ -277,7 +300,8 @@ void TSprig::Add(TSprig* child) {
   auto pos = FList.end();
   if (SortByIndex()) {
     Integer index = child->ItemIndex();
-    pos = std::find_if(FList.begin(), FList.end(), [index](TSprig* s) { return s->ItemIndex() >= index; });
+    pos = std::find_if(FList.begin(), FList.end(),
+                       [index](TSprig* s) { return s->ItemIndex() >= index; });
   }
   FList.insert(pos, child);
   child->FParent = this;
@@ -342,7 +366,8 @@ void TSprig::Invalidate() {
 }
 
 void TSprig::ClearTreeNodes(bool recurse, bool deleteNodes) {
-  bool mayDelete = deleteNodes && FRoot && FRoot->SprigDesigner() && !FRoot->SprigDesigner()->ViewDestroying();
+  bool mayDelete =
+      deleteNodes && FRoot && FRoot->SprigDesigner() && !FRoot->SprigDesigner()->ViewDestroying();
   // A deleted node takes its child nodes along: their sprigs let go first.
   if (recurse || mayDelete)
     for (TSprig* c : FList) c->ClearTreeNodes(true, false);
@@ -359,7 +384,9 @@ String TSprig::Path() {
 }
 
 // ---- The item-independent family ----------------------------------------------------------
-TComponentSprig::TComponentSprig(TPersistent* item) : TPersistentSprig(item) { FImageIndex = 4; }
+TComponentSprig::TComponentSprig(TPersistent* item) : TPersistentSprig(item) {
+  FImageIndex = 4;
+}
 
 String TComponentSprig::GetItemName() {
   auto* c = dynamic_cast<TComponent*>(FItem);
@@ -368,9 +395,13 @@ String TComponentSprig::GetItemName() {
   return "<Components[" + IntToStr(c->ComponentIndex()) + "]>";
 }
 
-TCollectionSprig::TCollectionSprig(TPersistent* item) : TPropertySprig(item) { FImageIndex = 3; }
+TCollectionSprig::TCollectionSprig(TPersistent* item) : TPropertySprig(item) {
+  FImageIndex = 3;
+}
 
-String TCollectionSprig::DisplayName() { return "<Collection." + FPropertyName + ">"; }
+String TCollectionSprig::DisplayName() {
+  return "<Collection." + FPropertyName + ">";
+}
 
 void TCollectionSprig::FigureChildren() {
   TCollection* collection = Collection();
@@ -387,7 +418,9 @@ void TCollectionSprig::FigureChildren() {
   FCollectionsDone = true;
 }
 
-String TCollectionSprig::GetVerb(Integer index) { return index == 0 ? String("Add item") : String(); }
+String TCollectionSprig::GetVerb(Integer index) {
+  return index == 0 ? String("Add item") : String();
+}
 
 void TCollectionSprig::ExecuteVerb(Integer index) {
   if (index != 0 || !Collection()) return;
@@ -404,7 +437,9 @@ String TCollectionItemSprig::DisplayName() {
   return CollectionItem() ? CollectionItem()->DisplayName() : String();
 }
 
-Integer TCollectionItemSprig::ItemIndex() { return CollectionItem() ? CollectionItem()->Index() : 0; }
+Integer TCollectionItemSprig::ItemIndex() {
+  return CollectionItem() ? CollectionItem()->Index() : 0;
+}
 
 bool TCollectionItemSprig::CanAccept(TSprig* dragged) {
   auto* other = dynamic_cast<TCollectionItemSprig*>(dragged);
@@ -429,8 +464,12 @@ bool TCollectionItemSprig::CanMove(bool up) {
   return i >= 0 && i < FParent->Count() && FParent->Items(i)->CanAccept(this);
 }
 
-Integer TCollectionItemSprig::GetVerbCount() { return FOwner ? FOwner->GetVerbCount() : 0; }
-String TCollectionItemSprig::GetVerb(Integer index) { return FOwner ? FOwner->GetVerb(index) : String(); }
+Integer TCollectionItemSprig::GetVerbCount() {
+  return FOwner ? FOwner->GetVerbCount() : 0;
+}
+String TCollectionItemSprig::GetVerb(Integer index) {
+  return FOwner ? FOwner->GetVerb(index) : String();
+}
 void TCollectionItemSprig::ExecuteVerb(Integer index) {
   if (FOwner) FOwner->ExecuteVerb(index);
 }
@@ -471,8 +510,9 @@ Integer TSprigIndex::Count() const {
 
 // ---- TRootSprig -------------------------------------------------------------------------
 TSprigClass TRootSprig::SprigClass() {
-  static const TSprigClassRec rec{"TRootSprig", TPersistentSprig::SprigClass(),
-                                  [](TPersistent* item) -> TSprig* { return new TRootSprig(item); }};
+  static const TSprigClassRec rec{
+      "TRootSprig", TPersistentSprig::SprigClass(),
+      [](TPersistent* item) -> TSprig* { return new TRootSprig(item); }};
   return &rec;
 }
 
@@ -518,7 +558,8 @@ TSprig* TRootSprig::Find(const TPersistent* item, bool recurse) {
 
 TSprig* TRootSprig::FindByCaption(const String& caption, TClass itemClass, bool recurse) {
   for (TSprig* s : FCaptionCache)
-    if (SameText(s->DisplayName(), caption) && (!itemClass || (s->Item() && s->Item()->InheritsFrom(itemClass))))
+    if (SameText(s->DisplayName(), caption) &&
+        (!itemClass || (s->Item() && s->Item()->InheritsFrom(itemClass))))
       return s;
   TSprig* s = TSprig::FindByCaption(caption, itemClass, recurse);
   if (s) FCaptionCache.push_back(s);
@@ -546,7 +587,9 @@ void TRootSprig::DesignerModified() {
   if (FDesigner) FDesigner->NotifyModified();
 }
 
-void TRootSprig::FigureChildren() { TSprig::FigureChildren(); }
+void TRootSprig::FigureChildren() {
+  TSprig::FigureChildren();
+}
 
 void TRootSprig::Sweep(TSprig* sprig, const std::unordered_set<const TComponent*>& live) {
   for (Integer i = sprig->Count() - 1; i >= 0; --i) {
@@ -576,7 +619,8 @@ void TRootSprig::PlaceAll(TSprig* sprig) {
 void TRootSprig::Prune(TSprig* sprig) {
   std::vector<TSprig*> children = sprig->FList;
   for (auto it = children.rbegin(); it != children.rend(); ++it) Prune(*it);
-  if (sprig != this && (sprig->Invalid() || (sprig->Transient() && sprig->Count() == 0))) delete sprig;
+  if (sprig != this && (sprig->Invalid() || (sprig->Transient() && sprig->Count() == 0)))
+    delete sprig;
 }
 
 bool TRootSprig::Validate() {
@@ -589,7 +633,8 @@ bool TRootSprig::Validate() {
     if (root)
       for (Integer i = 0; i < root->ComponentCount(); ++i) {
         TComponent* c = root->Components(i);
-        if (c->ComponentStyle().Contains(csTransient) || !c->ComponentState().Contains(csDesigning) ||
+        if (c->ComponentStyle().Contains(csTransient) ||
+            !c->ComponentState().Contains(csDesigning) ||
             c->ComponentState().Contains(csDestroying))
           continue;
         pending.push_back(c);
@@ -715,7 +760,9 @@ void RegisterSprigType(TClass itemClass, TSprigClass sprigClass, const String& m
 void RegisterRootSprigType(TClass itemClass, TSprigClass sprigClass, const String& module) {
   RootSprigTypes().Add(itemClass, sprigClass, module);
 }
-TSprigClass FindBestSprigClass(TClass itemClass, TSprigClass base) { return SprigTypes().Match(itemClass, base); }
+TSprigClass FindBestSprigClass(TClass itemClass, TSprigClass base) {
+  return SprigTypes().Match(itemClass, base);
+}
 TSprigClass FindBestRootSprigClass(TClass itemClass, TSprigClass base) {
   return RootSprigTypes().Match(itemClass, base);
 }

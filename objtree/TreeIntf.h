@@ -34,17 +34,17 @@ struct TSprigClassRec {
 using TSprigClass = const TSprigClassRec*;
 
 // Declares a sprig class's class record; put it first in the class body.
-#define DECLARE_SPRIG(Name, Parent)                                  \
- public:                                                             \
-  static TSprigClass SprigClass() {                                  \
-    static const TSprigClassRec rec{#Name, Parent::SprigClass(),     \
-                                    [](TPersistent* item) -> TSprig* { \
-                                      return new Name(item);         \
-                                    }};                              \
-    return &rec;                                                     \
-  }                                                                  \
-  TSprigClass ClassOf() const override { return SprigClass(); }      \
-                                                                     \
+#define DECLARE_SPRIG(Name, Parent)                                                               \
+ public:                                                                                          \
+  static TSprigClass SprigClass() {                                                               \
+    static const TSprigClassRec rec{#Name, Parent::SprigClass(),                                  \
+                                    [](TPersistent* item) -> TSprig* { return new Name(item); }}; \
+    return &rec;                                                                                  \
+  }                                                                                               \
+  TSprigClass ClassOf() const override {                                                          \
+    return SprigClass();                                                                          \
+  }                                                                                               \
+                                                                                                  \
  private:
 
 // ---- TInformant --------------------------------------------------------------------------
@@ -94,7 +94,8 @@ class ISprigDesigner {
 class TSprig : public TInformant {
  public:
   static TSprigClass SprigClass() {
-    static const TSprigClassRec rec{"TSprig", nullptr, [](TPersistent* item) { return new TSprig(item); }};
+    static const TSprigClassRec rec{"TSprig", nullptr,
+                                    [](TPersistent* item) { return new TSprig(item); }};
     return &rec;
   }
   virtual TSprigClass ClassOf() const { return SprigClass(); }
@@ -107,7 +108,8 @@ class TSprig : public TInformant {
   virtual void SelectItems(const std::vector<TPersistent*>& items, bool modified);
   virtual void DesignerModified();
   virtual TSprig* Find(const TPersistent* item, bool recurse = true);
-  virtual TSprig* FindByCaption(const String& caption, TClass itemClass = nullptr, bool recurse = true);
+  virtual TSprig* FindByCaption(const String& caption, TClass itemClass = nullptr,
+                                bool recurse = true);
   virtual TSprig* FindByPath(const String& path, bool recurse = true);
   virtual IDesigner* GetDesigner();
   virtual Integer ImageIndex();
@@ -337,7 +339,8 @@ class TRootSprig : public TSprig {
   void ForgetSprig(TSprig* sprig);
   // The root answers from its index and caches.
   TSprig* Find(const TPersistent* item, bool recurse = true) override;
-  TSprig* FindByCaption(const String& caption, TClass itemClass = nullptr, bool recurse = true) override;
+  TSprig* FindByCaption(const String& caption, TClass itemClass = nullptr,
+                        bool recurse = true) override;
   TSprig* FindByPath(const String& path, bool recurse = true) override;
   void SelectItems(const std::vector<TPersistent*>& items, bool modified) override;
   void DesignerModified() override;
@@ -398,7 +401,8 @@ class TSprigTypeList {
 };
 
 void RegisterSprigType(TClass itemClass, TSprigClass sprigClass, const String& module = String());
-void RegisterRootSprigType(TClass itemClass, TSprigClass sprigClass, const String& module = String());
+void RegisterRootSprigType(TClass itemClass, TSprigClass sprigClass,
+                           const String& module = String());
 TSprigClass FindBestSprigClass(TClass itemClass, TSprigClass base = nullptr);
 TSprigClass FindBestRootSprigClass(TClass itemClass, TSprigClass base = nullptr);
 void UnregisterSprigTypes(const String& module);

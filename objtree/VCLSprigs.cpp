@@ -26,16 +26,22 @@ bool MoveControlInto(TSprig* target, TWinControl* targetControl, TSprig* dragged
   c->SetParent(targetControl);
   Integer left = c->Left();
   Integer top = c->Top();
-  if (left + c->Width() > targetControl->ClientWidth()) left = targetControl->ClientWidth() - c->Width();
-  if (top + c->Height() > targetControl->ClientHeight()) top = targetControl->ClientHeight() - c->Height();
+  if (left + c->Width() > targetControl->ClientWidth())
+    left = targetControl->ClientWidth() - c->Width();
+  if (top + c->Height() > targetControl->ClientHeight())
+    top = targetControl->ClientHeight() - c->Height();
   c->SetBounds(left, top, c->Width(), c->Height());
   return true;
 }
 
 // ---- TControlSprig ------------------------------------------------------------------------
-TControlSprig::TControlSprig(TPersistent* item) : TComponentSprig(item) { FImageIndex = 6; }
+TControlSprig::TControlSprig(TPersistent* item) : TComponentSprig(item) {
+  FImageIndex = 6;
+}
 
-TControl* TControlSprig::Control() const { return dynamic_cast<TControl*>(FItem); }
+TControl* TControlSprig::Control() const {
+  return dynamic_cast<TControl*>(FItem);
+}
 
 bool TControlSprig::Hidden() {
   if (!FHiddenTested) {
@@ -63,7 +69,8 @@ TWinControlSprig::TWinControlSprig(TPersistent* item) : TControlSprig(item) {
 
 bool TWinControlSprig::CanAccept(TSprig* dragged) {
   auto* c = dynamic_cast<TControlSprig*>(dragged);
-  return c && c != this && c->OwnerSprig() == OwnerSprig() && AcceptsControls(Control()) && c->CanDropOn(this);
+  return c && c != this && c->OwnerSprig() == OwnerSprig() && AcceptsControls(Control()) &&
+         c->CanDropOn(this);
 }
 
 bool TWinControlSprig::AcceptDrop(TSprig* dragged) {
@@ -72,7 +79,9 @@ bool TWinControlSprig::AcceptDrop(TSprig* dragged) {
 }
 
 // ---- TFrameSprig ---------------------------------------------------------------------------
-TFrameSprig::TFrameSprig(TPersistent* item) : TWinControlSprig(item) { FImageIndex = 8; }
+TFrameSprig::TFrameSprig(TPersistent* item) : TWinControlSprig(item) {
+  FImageIndex = 8;
+}
 
 void TFrameSprig::FigureChildren() {
   TWinControlSprig::FigureChildren();
@@ -96,7 +105,8 @@ TWinControlRootSprig::TWinControlRootSprig(TPersistent* item) : TRootSprig(item)
 
 bool TWinControlRootSprig::CanAccept(TSprig* dragged) {
   auto* c = dynamic_cast<TControlSprig*>(dragged);
-  return c && c->OwnerSprig() == this && AcceptsControls(dynamic_cast<TControl*>(FItem)) && c->CanDropOn(this);
+  return c && c->OwnerSprig() == this && AcceptsControls(dynamic_cast<TControl*>(FItem)) &&
+         c->CanDropOn(this);
 }
 
 bool TWinControlRootSprig::AcceptDrop(TSprig* dragged) {
@@ -111,17 +121,22 @@ bool TDataModuleRootSprig::CanAccept(TSprig* dragged) {
 }
 
 bool TDataModuleRootSprig::CanAddClass(TClass componentClass) {
-  return TRootSprig::CanAddClass(componentClass) && !componentClass->InheritsFrom(TControl::StaticClass());
+  return TRootSprig::CanAddClass(componentClass) &&
+         !componentClass->InheritsFrom(TControl::StaticClass());
 }
 
 // ---- Registration ---------------------------------------------------------------------------
 namespace {
 TClass ItemClassByName(const String& name) {
   static const std::pair<const char*, TClass> known[] = {
-      {"TPersistent", TPersistent::StaticClass()}, {"TComponent", TComponent::StaticClass()},
-      {"TControl", TControl::StaticClass()},       {"TWinControl", TWinControl::StaticClass()},
-      {"TFrame", TFrame::StaticClass()},     {"TCollection", TCollection::StaticClass()},
-      {"TCollectionItem", TCollectionItem::StaticClass()}, {"TCustomForm", TCustomForm::StaticClass()},
+      {"TPersistent", TPersistent::StaticClass()},
+      {"TComponent", TComponent::StaticClass()},
+      {"TControl", TControl::StaticClass()},
+      {"TWinControl", TWinControl::StaticClass()},
+      {"TFrame", TFrame::StaticClass()},
+      {"TCollection", TCollection::StaticClass()},
+      {"TCollectionItem", TCollectionItem::StaticClass()},
+      {"TCustomForm", TCustomForm::StaticClass()},
       {"TDataModule", TDataModule::StaticClass()}};
   for (const auto& [n, cls] : known)
     if (name == n) return cls;
@@ -137,8 +152,9 @@ void RegisterStandardSprigs() {
        {TSprig::SprigClass(), TAbstractSprig::SprigClass(), TTransientSprig::SprigClass(),
         TPersistentSprig::SprigClass(), TComponentSprig::SprigClass(), TControlSprig::SprigClass(),
         TWinControlSprig::SprigClass(), TFrameSprig::SprigClass(), TPropertySprig::SprigClass(),
-        TCollectionSprig::SprigClass(), TCollectionItemSprig::SprigClass(), TRootSprig::SprigClass(),
-        TWinControlRootSprig::SprigClass(), TCustomFormRootSprig::SprigClass(), TDataModuleRootSprig::SprigClass()})
+        TCollectionSprig::SprigClass(), TCollectionItemSprig::SprigClass(),
+        TRootSprig::SprigClass(), TWinControlRootSprig::SprigClass(),
+        TCustomFormRootSprig::SprigClass(), TDataModuleRootSprig::SprigClass()})
     RegisterSprigClassName(cls);
   RegisterADOSprigClassNames();
   for (const TCatalogueNodeClass& n : StdCatalogue()->NodeClasses) {

@@ -89,7 +89,9 @@ void TDragManager::BeginDrag(TControl* control, bool immediate, Integer threshol
 TControl* TDragManager::SourceControl() { return gDrag.Source; }
 TDragObject* TDragManager::Current() { return gDrag.Object; }
 bool TDragManager::Active() { return gDrag.Source && gDrag.Started; }
-TCursor TDragManager::Cursor() { return gDrag.Started ? gDrag.Cursor : static_cast<TCursor>(crDefault); }
+TCursor TDragManager::Cursor() {
+  return gDrag.Started ? gDrag.Cursor : static_cast<TCursor>(crDefault);
+}
 
 void TDragManager::MouseMove(TPoint p) {
   if (!gDrag.Source) return;

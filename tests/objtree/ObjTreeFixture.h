@@ -9,9 +9,9 @@
 #include "designer/FormDesigner.h"
 #include "objtree/ObjTreeFrame.h"
 #include "objtree/VCLSprigs.h"
+#include "platform/ui/DragManager.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/TestInput.h"
-#include "platform/ui/DragManager.h"
 #include "platform/ui/stdctrls/ComCtrls.h"
 #include "platform/ui/stdctrls/ExtCtrls.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
@@ -22,8 +22,8 @@ class ObjTreeTest : public ::testing::Test {
   void TearDown() override;
 
   template <class T>
-  T* Add(TWinControl* parent, const String& name, Integer left, Integer top, Integer width, Integer height,
-         TComponent* owner = nullptr) {
+  T* Add(TWinControl* parent, const String& name, Integer left, Integer top, Integer width,
+         Integer height, TComponent* owner = nullptr) {
     auto* c = new T(owner ? owner : Form);
     c->SetName(name);
     c->SetParent(parent);

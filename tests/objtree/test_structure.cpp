@@ -75,7 +75,8 @@ TEST_F(ObjTreeTest, LongCaptionsAreCutAfter76Characters) {
     String shown;
   };
   const String a79(79, 'a');
-  for (const Case& c : {Case{79, a79}, Case{80, String(76, 'a') + "... "}, Case{120, String(76, 'a') + "... "}})
+  for (const Case& c :
+       {Case{79, a79}, Case{80, String(76, 'a') + "... "}, Case{120, String(76, 'a') + "... "}})
     EXPECT_EQ(CutCaption(String(c.length, 'a')), c.shown) << c.length;
   auto* bar = Add<TStatusBar>(Form, "StatusBar1", 0, 270, 400, 20);
   bar->Panels()->Add()->SetText(String(90, 'x'));
@@ -114,7 +115,8 @@ TEST_F(ObjTreeTest, InsertedAndDeletedComponentsFollowAfterThePostedRefresh) {
   ASSERT_NE(added, nullptr);
   Designer->SelectSingle(added);
   Settle();
-  EXPECT_EQ(Outline(), "Form1\n  Panel1\n    Button1\n    " + added->Name() + "\n  Panel2\n    Button2\n    Button3\n");
+  EXPECT_EQ(Outline(), "Form1\n  Panel1\n    Button1\n    " + added->Name() +
+                           "\n  Panel2\n    Button2\n    Button3\n");
   EXPECT_EQ(Tree->Selected(), NodeOf(added)) << "the new component's node is selected";
   Designer->SelectSingle(gone);
   Designer->DeleteSelected();
@@ -206,7 +208,8 @@ TEST_F(ObjTreeTest, TheNearestRegisteredSprigClassWinsAndALaterRegistrationWinsA
   // Required base class: an answer of another family is no answer.
   EXPECT_EQ(list.Match(TButton::StaticClass(), TCollectionSprig::SprigClass()), nullptr);
   list.Add(TWinControl::StaticClass(), TFrameSprig::SprigClass(), "B");
-  EXPECT_EQ(list.Match(TButton::StaticClass()), TFrameSprig::SprigClass()) << "the cache was cleared";
+  EXPECT_EQ(list.Match(TButton::StaticClass()), TFrameSprig::SprigClass())
+      << "the cache was cleared";
   list.RemoveModule("B");
   EXPECT_EQ(list.Match(TButton::StaticClass()), TWinControlSprig::SprigClass());
   // The standard registrations.

@@ -848,7 +848,8 @@ void TCustomTreeView::SetSelected(TTreeNode* v) { Select(v); }
 void TCustomTreeView::Select(const std::vector<TTreeNode*>& nodes) {
   std::vector<TTreeNode*> wanted;
   for (TTreeNode* n : nodes)
-    if (n && n->FOwner == FNodes.get() && std::find(wanted.begin(), wanted.end(), n) == wanted.end()) {
+    if (n && n->FOwner == FNodes.get() &&
+        std::find(wanted.begin(), wanted.end(), n) == wanted.end()) {
       wanted.push_back(n);
       if (!FMultiSelect) break;
     }
@@ -962,7 +963,8 @@ void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TCustomTreeView::WndProc(TMessage& m) {
-  if (m.Msg == WM_LBUTTONDOWN && FMultiSelect && (m.WParam & MK_CONTROL) && !IsDesigning() && HandleAllocated()) {
+  if (m.Msg == WM_LBUTTONDOWN && FMultiSelect && (m.WParam & MK_CONTROL) && !IsDesigning() &&
+      HandleAllocated()) {
     // Ctrl+click adds the node to the selection or takes it out.
     TPoint p = LParamToPoint(m.LParam);
     if (TTreeNode* node = GetNodeAt(p.X, p.Y)) {

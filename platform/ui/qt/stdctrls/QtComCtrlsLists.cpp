@@ -3,13 +3,13 @@
 // and of the rich edit (QTextEdit).
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QItemSelectionModel>
 
 #include "platform/ui/ImgList.h"
 #include "platform/ui/qt/stdctrls/QtComCtrlsBridge.h"
@@ -481,7 +481,8 @@ void TreeSetCurrent(TWinControl* control, TTreeNode* node) {
     t->clearSelection();
 }
 
-void TreeSetSelection(TWinControl* control, const std::vector<TTreeNode*>& nodes, TTreeNode* current) {
+void TreeSetSelection(TWinControl* control, const std::vector<TTreeNode*>& nodes,
+                      TTreeNode* current) {
   KxTreeWidget* t = TreeOf(control);
   if (!t) return;
   QSignalBlocker block(t);
