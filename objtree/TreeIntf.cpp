@@ -378,6 +378,15 @@ void TSprig::ClearTreeNodes(bool recurse, bool deleteNodes) {
   if (mayDelete) node->Delete();
 }
 
+TSprig* TSprig::AddComponentSprig(TComponent* component) {
+  TSprigClass cls = FindBestSprigClass(component->ClassType(), TComponentSprig::SprigClass());
+  if (!cls) return nullptr;
+  auto* sprig = static_cast<TComponentSprig*>(cls->Create(component));
+  sprig->SetOwnerSprig(this);
+  Add(sprig);
+  return sprig;
+}
+
 String TSprig::Path() {
   String name = DisplayName();
   return FParent ? FParent->Path() + "\\" + name : name;
@@ -652,15 +661,8 @@ bool TRootSprig::Validate() {
       }
     }
     Sweep(this, live);
-    for (TComponent* c : pending) {
-      if (FIndex.Find(c)) continue;
-      TSprigClass cls = FindBestSprigClass(c->ClassType(), TComponentSprig::SprigClass());
-      if (!cls) continue;
-      auto* sprig = static_cast<TComponentSprig*>(cls->Create(c));
-      sprig->SetOwnerSprig(this);
-      Add(sprig);
-      created = true;
-    }
+    for (TComponent* c : pending)
+      if (!FIndex.Find(c) && AddComponentSprig(c)) created = true;
     // A pass that moves nothing ends the placing; a cycle of parents cannot
     // keep it going for ever.
     for (Integer pass = 0; pass < 64; ++pass) {

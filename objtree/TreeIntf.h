@@ -174,6 +174,9 @@ class TSprig : public TInformant {
   String Path();
   bool IsAncestorOf(const TSprig* other) const;
   TComponent* ItemComponent() const { return dynamic_cast<TComponent*>(FItem); }
+  // Adds a sprig of the component's registered class, owned by this sprig;
+  // nullptr when no component sprig class is registered for it.
+  TSprig* AddComponentSprig(TComponent* component);
 
  protected:
   friend class TRootSprig;

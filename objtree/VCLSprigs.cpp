@@ -89,12 +89,7 @@ void TFrameSprig::FigureChildren() {
   if (!frame || !FRoot) return;
   for (Integer i = 0; i < frame->ComponentCount(); ++i) {
     TComponent* c = frame->Components(i);
-    if (FRoot->Find(c, true)) continue;
-    TSprigClass cls = FindBestSprigClass(c->ClassType(), TComponentSprig::SprigClass());
-    if (!cls) continue;
-    auto* sprig = static_cast<TComponentSprig*>(cls->Create(c));
-    sprig->SetOwnerSprig(this);
-    Add(sprig);
+    if (!FRoot->Find(c, true)) AddComponentSprig(c);
   }
 }
 
