@@ -8,6 +8,7 @@
 #include "app/RunForm.h"
 #include "app/Recovery.h"
 #include "designer/FormDesigner.h"
+#include "objtree/ObjTreeFrame.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -208,6 +209,16 @@ TSDIForm::TSDIForm(TComponent* owner) : TForm(owner) {
   buttons->SetShowHint(true);
   FShortCuts = std::make_unique<TDesignerShortCuts>(this);
   DesignerManager()->AddListener(FShortCuts.get());
+  // The object tree fills the "Object Tree" page.
+  FObjectTree = new TObjectTreeFrame(this);
+  FObjectTree->SetName("ObjectTreeFrame");
+  FObjectTree->SetAlign(alClient);
+  FObjectTree->SetParent(ObjectTreeFrame1);
+  TDesignerObjTree* tree = FObjectTree->ObjectTree();
+  tree->SetDragMode(dmAutomatic);
+  tree->SetIndent(19);
+  tree->SetReadOnly(true);
+  tree->SetSortType(stNone);
 }
 
 TSDIForm::~TSDIForm() {

@@ -18,6 +18,7 @@ class TFrmDsnEdit;
 class TImageList;
 class TMainMenu;
 class TMenuItem;
+class TObjectTreeFrame;
 class TOpenDialog;
 class TPageControl;
 class TPaletteTab;
@@ -67,6 +68,7 @@ class TSDIForm : public TForm {
   TToolBar* ToolBar3 = nullptr;
   TPanel* PaletteTab1 = nullptr;  // band that hosts the component palette
   TPaletteTab* Palette() const { return FPalette; }
+  TObjectTreeFrame* ObjectTree() const { return FObjectTree; }
   TPageControl* PageControl2 = nullptr;
   TTabSheet* TabSheet1 = nullptr;
   TTabSheet* TabSheet2 = nullptr;
@@ -160,6 +162,7 @@ class TSDIForm : public TForm {
   std::unique_ptr<TRecoveryMonitor> FRecoveryMonitor;
   bool FIgnoreAllReadErrors = false;
   TPaletteTab* FPalette = nullptr;
+  TObjectTreeFrame* FObjectTree = nullptr;
 };
 
 // Registers the main window and the design frame for streaming.

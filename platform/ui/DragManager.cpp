@@ -19,6 +19,7 @@ struct DragState {
   bool Accepted = false;
   HWND CaptureWindow = 0;
   TDragImageList* Images = nullptr;
+  TCursor Cursor = crDefault;
 };
 DragState gDrag;
 
@@ -88,6 +89,9 @@ void TDragManager::BeginDrag(TControl* control, bool immediate, Integer threshol
 TControl* TDragManager::SourceControl() { return gDrag.Source; }
 TDragObject* TDragManager::Current() { return gDrag.Object; }
 bool TDragManager::Active() { return gDrag.Source && gDrag.Started; }
+TCursor TDragManager::Cursor() {
+  return gDrag.Started ? gDrag.Cursor : static_cast<TCursor>(crDefault);
+}
 
 void TDragManager::MouseMove(TPoint p) {
   if (!gDrag.Source) return;
@@ -115,7 +119,8 @@ void TDragManager::MouseMove(TPoint p) {
   }
   gDrag.Object->SetDragTarget(gDrag.Target);
   if (gDrag.Target) gDrag.Object->SetDragTargetPos(gDrag.Target->ScreenToClient(p));
-  ws::SetGlobalCursor(gDrag.Object->GetDragCursor(gDrag.Accepted, p.X, p.Y));
+  gDrag.Cursor = gDrag.Object->GetDragCursor(gDrag.Accepted, p.X, p.Y);
+  ws::SetGlobalCursor(gDrag.Cursor);
   if (gDrag.Images) gDrag.Images->DragMove(p.X, p.Y);
 }
 

@@ -14,6 +14,8 @@ class TDragManager {
   static TControl* SourceControl();
   static TDragObject* Current();
   static bool Active();
+  // The cursor the running drag shows (crDefault when none runs).
+  static TCursor Cursor();
   // Mouse input while dragging, in screen coordinates.
   static void MouseMove(TPoint screenPos);
   static void MouseUp(TPoint screenPos);

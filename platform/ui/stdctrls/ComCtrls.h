@@ -1620,6 +1620,8 @@ class TCustomTreeView : public TWinControl {
   Integer SelectionCount() const { return static_cast<Integer>(FSelection.size()); }
   TTreeNode* Selections(Integer index) const { return FSelection[static_cast<std::size_t>(index)]; }
   void Select(TTreeNode* node, TShiftState shift = {});
+  // Selects exactly these nodes (the first becomes Selected); OnChange follows.
+  void Select(const std::vector<TTreeNode*>& nodes);
   void ClearSelection();
   bool IsEditing() const { return FEditing != nullptr; }
   TTreeNode* GetNodeAt(Integer x, Integer y) const;
@@ -1650,6 +1652,8 @@ class TCustomTreeView : public TWinControl {
 
   // ---- Called by the native widget when the user acts.
   void NativeSelected(TTreeNode* node);
+  // The user changed the set of selected nodes (multi-select).
+  void NativeSelectionChanged();
   // false when OnExpanding/OnCollapsing refused.
   bool NativeExpanding(TTreeNode* node, bool expand);
   void NativeEdited(TTreeNode* node, const String& text);
@@ -1663,6 +1667,9 @@ class TCustomTreeView : public TWinControl {
   void CreateWndFinished() override;
   void DestroyWnd() override;
   void Dispatch(TMessage& message) override;
+  // With DragMode dmAutomatic a press still selects the node under it before
+  // the drag starts.
+  void WndProc(TMessage& message) override;
   void KeyDown(Word& key, TShiftState shift) override;
   void Loaded() override;
   virtual bool CanChange(TTreeNode* node);

@@ -59,6 +59,11 @@ void TreeNodeAdded(TWinControl* treeView, TTreeNode* node);
 void TreeNodeDeleting(TWinControl* treeView, TTreeNode* node);
 void TreeNodeChanged(TWinControl* treeView, TTreeNode* node);
 void TreeSetCurrent(TWinControl* treeView, TTreeNode* node);
+// Marks exactly these nodes selected, current the current one.
+void TreeSetSelection(TWinControl* treeView, const std::vector<TTreeNode*>& nodes,
+                      TTreeNode* current);
+// The nodes the widget shows selected, in tree order.
+std::vector<TTreeNode*> TreeSelectedNodes(TWinControl* treeView);
 TTreeNode* TreeNodeAt(TWinControl* treeView, TPoint p);
 TTreeNode* TreeTopNode(TWinControl* treeView);
 TRect TreeNodeRect(TWinControl* treeView, TTreeNode* node, bool textOnly);

@@ -845,6 +845,22 @@ void TCustomTreeView::Select(TTreeNode* node, TShiftState shift) {
 
 void TCustomTreeView::SetSelected(TTreeNode* v) { Select(v); }
 
+void TCustomTreeView::Select(const std::vector<TTreeNode*>& nodes) {
+  std::vector<TTreeNode*> wanted;
+  for (TTreeNode* n : nodes)
+    if (n && n->FOwner == FNodes.get() &&
+        std::find(wanted.begin(), wanted.end(), n) == wanted.end()) {
+      wanted.push_back(n);
+      if (!FMultiSelect) break;
+    }
+  bool same = wanted == FSelection && FSelected == (wanted.empty() ? nullptr : wanted.front());
+  FSelection = wanted;
+  FSelected = wanted.empty() ? nullptr : wanted.front();
+  // The widget is told even without a change: moved nodes lose their marks there.
+  if (HandleAllocated()) nat::TreeSetSelection(this, FSelection, FSelected);
+  if (!same) Change(FSelected);
+}
+
 void TCustomTreeView::ClearSelection() {
   FSelection.clear();
   FSelected = nullptr;
@@ -894,11 +910,27 @@ void TCustomTreeView::NativeSelected(TTreeNode* node) {
   TTreeNode* old = FSelected;
   FSelected = node;
   FSelection.clear();
-  if (node) FSelection.push_back(node);
+  if (FMultiSelect && HandleAllocated()) FSelection = nat::TreeSelectedNodes(this);
+  if (node && std::find(FSelection.begin(), FSelection.end(), node) == FSelection.end())
+    FSelection.insert(FSelection.begin(), node);
   if (old) NodeChanged(old);
   if (node) NodeChanged(node);
   if (node && FAutoExpand) node->Expand(false);
   Change(node);
+}
+
+void TCustomTreeView::NativeSelectionChanged() {
+  if (!FMultiSelect || !HandleAllocated()) return;
+  std::vector<TTreeNode*> now = nat::TreeSelectedNodes(this);
+  if (FSelected && std::find(now.begin(), now.end(), FSelected) != now.end()) {
+    // The current node stays first, as the primary selection.
+    now.erase(std::find(now.begin(), now.end(), FSelected));
+    now.insert(now.begin(), FSelected);
+  }
+  if (now == FSelection) return;
+  FSelection = now;
+  if (FSelection.empty()) FSelected = nullptr;
+  Change(FSelected);
 }
 
 bool TCustomTreeView::NativeExpanding(TTreeNode* node, bool expand) {
@@ -928,6 +960,45 @@ void TCustomTreeView::KeyDown(Word& key, TShiftState shift) {
     FSelected->EditText();
     key = 0;
   }
+}
+
+void TCustomTreeView::WndProc(TMessage& m) {
+  if (m.Msg == WM_LBUTTONDOWN && FMultiSelect && (m.WParam & MK_CONTROL) && !IsDesigning() &&
+      HandleAllocated()) {
+    // Ctrl+click adds the node to the selection or takes it out.
+    TPoint p = LParamToPoint(m.LParam);
+    if (TTreeNode* node = GetNodeAt(p.X, p.Y)) {
+      if (!CanChange(node)) return;
+      auto it = std::find(FSelection.begin(), FSelection.end(), node);
+      if (it == FSelection.end()) {
+        FSelection.push_back(node);
+        FSelected = node;
+      } else {
+        FSelection.erase(it);
+        if (FSelected == node) FSelected = FSelection.empty() ? nullptr : FSelection.back();
+      }
+      nat::TreeSetSelection(this, FSelection, FSelected);
+      if (!Focused() && CanFocus()) SetFocus();
+      Change(FSelected);
+      return;
+    }
+  }
+  if (m.Msg == WM_LBUTTONDOWN && FDragMode == dmAutomatic && !IsDesigning()) {
+    // The press goes to the widget (which selects the node) and a drag
+    // starts once the mouse moves past the threshold, on a node only.
+    FDragMode = dmManual;
+    try {
+      TWinControl::WndProc(m);
+    } catch (...) {
+      FDragMode = dmAutomatic;
+      throw;
+    }
+    FDragMode = dmAutomatic;
+    TPoint p = LParamToPoint(m.LParam);
+    if (GetNodeAt(p.X, p.Y) && !Dragging()) BeginDrag(false);
+    return;
+  }
+  TWinControl::WndProc(m);
 }
 
 void TCustomTreeView::Dispatch(TMessage& m) {

@@ -3,11 +3,13 @@
 // and of the rich edit (QTextEdit).
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "platform/ui/ImgList.h"
 #include "platform/ui/qt/stdctrls/QtComCtrlsBridge.h"
@@ -137,6 +139,9 @@ QWidget* NewTreeView(QWidget* parent, ws::TWindow* w) {
   HWND h = w->Handle;
   QObject::connect(t, &QTreeWidget::currentItemChanged, [h](QTreeWidgetItem* cur, QTreeWidgetItem*) {
     ToControl<TCustomTreeView>(h, [cur](TCustomTreeView* tv) { tv->NativeSelected(NodeOf(cur)); });
+  });
+  QObject::connect(t, &QTreeWidget::itemSelectionChanged, [h] {
+    ToControl<TCustomTreeView>(h, [](TCustomTreeView* tv) { tv->NativeSelectionChanged(); });
   });
   auto expansion = [h, t](QTreeWidgetItem* item, bool expand) {
     ToControl<TCustomTreeView>(h, [&](TCustomTreeView* tv) {
@@ -474,6 +479,32 @@ void TreeSetCurrent(TWinControl* control, TTreeNode* node) {
     t->setCurrentItem(it);
   else
     t->clearSelection();
+}
+
+void TreeSetSelection(TWinControl* control, const std::vector<TTreeNode*>& nodes,
+                      TTreeNode* current) {
+  KxTreeWidget* t = TreeOf(control);
+  if (!t) return;
+  QSignalBlocker block(t);
+  QItemSelection selection;
+  for (TTreeNode* n : nodes)
+    if (QTreeWidgetItem* it = ItemOf(n)) {
+      QModelIndex index = t->indexFromItem(it);
+      selection.select(index, index);
+    }
+  if (QTreeWidgetItem* it = ItemOf(current))
+    t->selectionModel()->setCurrentIndex(t->indexFromItem(it), QItemSelectionModel::NoUpdate);
+  t->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  t->viewport()->update();
+}
+
+std::vector<TTreeNode*> TreeSelectedNodes(TWinControl* control) {
+  std::vector<TTreeNode*> r;
+  KxTreeWidget* t = TreeOf(control);
+  if (!t) return r;
+  for (QTreeWidgetItemIterator it(t, QTreeWidgetItemIterator::Selected); *it; ++it)
+    if (TTreeNode* n = NodeOf(*it)) r.push_back(n);
+  return r;
 }
 
 TTreeNode* TreeNodeAt(TWinControl* control, TPoint p) {
