@@ -217,7 +217,10 @@ TzFormDesigner* TSDIForm::ActivePageDesigner() const {
 }
 
 TFrmDsnEdit* TSDIForm::AddDesignPage(TComponent* form) {
-  if (!dynamic_cast<TCustomForm*>(form)) return nullptr;
+  // Forms, frames and data modules are designed on pages.
+  if (!dynamic_cast<TCustomForm*>(form) && !dynamic_cast<TCustomFrame*>(form) &&
+      !dynamic_cast<TDataModule*>(form))
+    return nullptr;
   auto* sheet = new TTabSheet(this);
   sheet->SetCaption(form->Name());
   sheet->SetPageControl(PageControl1);
@@ -300,27 +303,31 @@ void TSDIForm::FileOpenExecute(TObject*) {
 
 bool TSDIForm::OpenFormFile(const String& fileName) {
   FIgnoreAllReadErrors = false;
-  auto form = std::make_unique<TForm>(nullptr);
-  auto events = std::make_unique<TStringList>();
+  std::unique_ptr<TFormDocument> document;
   try {
-    ReadFormFromFile(fileName, form.get(), events.get(), {},
-                     [this](TReader& reader, const String& message, bool& handled) {
-                       FormReadError(reader, message, handled);
-                     });
+    document =
+        ReadFormDocument(fileName, [this](TReader& reader, const String& message, bool& handled) {
+          FormReadError(reader, message, handled);
+        });
   } catch (const std::exception&) {
     // Failures end Open silently: the read-error question was the message.
     return false;
   }
-  TFrmDsnEdit* frame = AddDesignPage(form.release());
-  frame->FormDesigner->SetEventStore(events.get());
+  TFrmDsnEdit* frame = AddDesignPage(document->Form.release());
+  frame->DesignDocument(*document);
   return true;
 }
 
 void TSDIForm::FileSaveExecute(TObject*) {
-  TzFormDesigner* designer = ActivePageDesigner();
-  if (!designer) return;
+  TFrmDsnEdit* frame = ActiveFrame();
+  if (!frame || !frame->FormDesigner) return;
+  // Save starts where the page's file is, under its name.
+  String file = frame->FileName();
+  std::size_t slash = file.rfind('/');
+  SD->SetInitialDir(slash == String::npos ? String() : file.substr(0, slash));
+  SD->SetFileName(file);
   if (!SD->Execute()) return;
-  SaveDesignerToFile(SD->FileName(), designer, true);
+  frame->SaveDocument(SD->FileName());
 }
 
 void TSDIForm::FileSaveUpdate(TObject* sender) {

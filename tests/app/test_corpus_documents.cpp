@@ -6,6 +6,7 @@
 #include "app/FormFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
+#include "tests/support/CorpusGuard.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ String PlainRoundTrip(const String& text) {
 }
 
 TEST_F(MainWindowTest, CorpusFormsOpenAndSurviveASaveRoundTrip) {
+  KORVEX_REQUIRE_CORPUS();
   std::vector<String> files;
   for (const char* folder : {"forms-a", "forms-b"})
     for (const auto& entry : fs::directory_iterator(fs::path(KORVEX_CORPUS_DIR) / folder))

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -326,6 +327,9 @@ TColor FromQColor(const QColor& c) {
 // form's author placed them, and its heights are DejaVu Sans' (13 pixels for
 // a height of -11, as the platform's MS Sans Serif).
 QFont ToQFont(const TFont* f) {
+  // Fonts need the font database, which only a running application has:
+  // controls measure text while they are read, before any window exists.
+  ws::EnsureApplication();
   QFont q;
   String name = f->GetName();
   QString own = QString::fromStdString(name);
@@ -403,6 +407,22 @@ QPoint ClientToWidget(const TWindow* w, TPoint p) {
   return QPoint(p.X + ins.Left, p.Y + ins.Top);
 }
 
+namespace {
+
+// The platform's own screen fonts (MS Sans Serif, Tahoma, Courier, Small
+// Fonts ...) in outline versions made with the same character widths, from
+// Debian's fonts-wine. fontconfig does not list their folder, so the
+// program loads them itself; without them the families fall back to the
+// ones ToQFont names. Arial, Times New Roman and Courier New come through
+// fontconfig's aliases as the metric-compatible Liberation fonts.
+void LoadMetricCompatibleFonts() {
+  QDir folder(QStringLiteral("/usr/share/wine/fonts"), QStringLiteral("*.ttf"));
+  for (const QString& file : folder.entryList(QDir::Files))
+    QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+
+}  // namespace
+
 void EnsureApplication() {
   if (QCoreApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -412,6 +432,7 @@ void EnsureApplication() {
   static char* argv[] = {arg0, nullptr};
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  LoadMetricCompatibleFonts();
   // The system colours follow the platform's palette.
   QPalette pal = QApplication::palette();
   SetSysColor(15, FromQColor(pal.color(QPalette::Button)));
