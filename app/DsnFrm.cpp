@@ -114,13 +114,9 @@ std::vector<String> RootPropertyNames(TMemoryStream& binary) {
 }
 
 TRootKind RootKindOf(const std::vector<String>& names) {
-  auto has = [&](const char* name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-  };
-  for (const String& n : names)
-    if (n == "PixelsPerInch" || n == "TextHeight" || n == "Caption" || n == "ClientWidth" ||
-        n == "ClientHeight" || n == "Color" || n.rfind("Font.", 0) == 0)
-      return TRootKind::Form;
+  auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  for (const char* formOnly : {"PixelsPerInch", "TextHeight", "Caption", "ClientWidth", "ClientHeight"})
+    if (has(formOnly)) return TRootKind::Form;
   if (has("TabOrder")) return TRootKind::Frame;
   static const char* const kModuleProperties[] = {
       "OldCreateOrder", "OnCreate", "OnDestroy",        "Left",          "Top",

@@ -33,7 +33,7 @@ struct TFormDocument {
 // when the read stops (the root read so far is freed). A file's class does
 // not say which kind of root it holds; its root's properties do:
 // - a form stores what only forms have (PixelsPerInch, TextHeight, Caption,
-//   ClientWidth/ClientHeight, Color, Font);
+//   ClientWidth/ClientHeight);
 // - otherwise a frame stores its TabOrder,
 // - and a data module nothing but OldCreateOrder, its place and size and
 //   its events (OnCreate, OnDestroy).

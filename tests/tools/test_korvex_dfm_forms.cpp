@@ -72,7 +72,10 @@ TEST_P(KorvexDfmResaveKinds, ComesBackByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Kinds, KorvexDfmResaveKinds,
                          ::testing::Values("data_access.dfm",  // grid, navigator, data-aware edit
                                            "ansi_text.dfm",    // raw Windows-1252 bytes, own class
-                                           "coded_text.dfm"    // the same text as #nnn codes
+                                           "coded_text.dfm",   // the same text as #nnn codes
+                                           "frame.dfm",        // a frame's root: TabOrder, no form lines
+                                           "data_module.dfm",  // a data module with its own event
+                                           "control_bar.dfm"   // tool bar and combo box in bands
                                            ));
 
 TEST_F(KorvexDfmForms, DataAccessFormsCheckAndRender) {
