@@ -165,7 +165,9 @@ void ReadFormFromStream(TStream& stream, TComponent* root, TStrings* eventList,
       style->RootClassName = reader.RootClassName();
       style->RootName = reader.RootObjectName();
       style->ReadAsName = root->Name() != style->RootName ? root->Name() : String();
-      style->AnsiText = reader.MetAnsiText();
+      // Only a text file shows its style: a binary one's single-byte
+      // strings are written as text in codes, as the platform converts them.
+      style->AnsiText = source == &converted && reader.MetAnsiText();
     }
   };
   try {

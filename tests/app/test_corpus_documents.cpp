@@ -32,14 +32,16 @@ bool IsRegisteredForm(const String& path) {
   return ReadsCleanly<TForm>(path) && !ReadsCleanly<TFrame>(path);
 }
 
-// Reads a form text into a plain form and writes it again.
+// Reads a form text into a plain form and writes it again, keeping what the
+// file says of itself (its root class, its text style).
 String PlainRoundTrip(const String& text) {
   TForm form(nullptr);
   TStringList events;
+  TFormFileStyle style;
   TStringStream in(text);
-  ReadFormFromStream(in, &form, &events, {}, {});
+  ReadFormFromStream(in, &form, &events, {}, {}, &style);
   TStringStream out("");
-  WriteFormToStream(out, &form, true, &events);
+  WriteFormToStream(out, &form, true, &events, &style);
   return out.DataString();
 }
 

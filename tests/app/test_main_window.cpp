@@ -12,6 +12,7 @@
 #include "palette/BtnPanel.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImgList.h"

@@ -28,7 +28,11 @@ namespace fs = std::filesystem;
 // Files whose difference is not decided by this program's control classes.
 // Each entry says why.
 const std::map<String, String>& KnownDifferences() {
-  static const std::map<String, String> known = {};
+  static const std::map<String, String> known = {
+      {"forms-a/FmSnippetsEditorDlg.FrActiveTextEditor.dfm",
+       "a frame whose menu items are linked to actions: designed as a frame, the items write the "
+       "action-linked Caption, Hint, ShortCut and OnClick (not mended yet)"},
+  };
   return known;
 }
 

@@ -51,9 +51,11 @@ TEST_F(LabelWidthsCorpus, AutoSizedLabelsMeasureTheWidthsTheirFilesStore) {
               labels.size() - static_cast<std::size_t>(equal + wider));
   // The labels found cut short ("Hours per ste", "Select Figure to Displa")
   // show their whole text in the width their author gave them.
-  for (const TLabelWidth& w : labels)
-    if (w.Caption == "Hours per step" || w.Caption == "Select Figure to Display")
+  for (const TLabelWidth& w : labels) {
+    if (w.Caption == "Hours per step" || w.Caption == "Select Figure to Display") {
       EXPECT_LE(w.Measured, w.Stored) << w.File << ": " << w.Label << " '" << w.Caption << "'";
+    }
+  }
 }
 
 }  // namespace
