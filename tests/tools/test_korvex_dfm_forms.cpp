@@ -11,25 +11,16 @@
 #include <iterator>
 
 #include "platform/rtl/Types.h"
+#include "tests/tools/ShellRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TRun {
-  int ExitCode = -1;
-  String Output;
-};
+using TRun = TShellRun;
 
 TRun RunDfm(const String& arguments) {
-  TRun result;
-  FILE* pipe = popen((String(KORVEX_DFM_PATH) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.Output.append(buffer, n);
-  int status = pclose(pipe);
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return RunShell(String(KORVEX_DFM_PATH) + " " + arguments + " 2>/dev/null");
 }
 
 String ReadBytes(const fs::path& path) {
@@ -73,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KorvexDfmResaveKinds,
                          ::testing::Values("data_access.dfm",  // grid, navigator, data-aware edit
                                            "ansi_text.dfm",    // raw Windows-1252 bytes, own class
                                            "coded_text.dfm",   // the same text as #nnn codes
-                                           "frame.dfm",        // a frame's root: TabOrder, no form lines
+                                           "frame.dfm",  // a frame's root: TabOrder, no form lines
                                            "data_module.dfm",  // a data module with its own event
                                            "control_bar.dfm"   // tool bar and combo box in bands
                                            ));
@@ -161,12 +152,9 @@ TEST_F(KorvexDfmForms, ConvertWritesTextToStandardOutput) {
   EXPECT_FALSE(fs::exists("-"));
   String textconv = "sh -c '" + String(KORVEX_DFM_PATH) + " convert --to text \"$0\" -' '" +
                     binary.string() + "'";
-  FILE* pipe = popen(textconv.c_str(), "r");
-  String output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0);
+  TRun viaShell = RunShell(textconv);
+  EXPECT_EQ(viaShell.ExitCode, 0);
+  String output = viaShell.Output;
   EXPECT_EQ(output, ReadBytes(in));
 }
 

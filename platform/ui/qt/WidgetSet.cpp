@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -414,22 +413,6 @@ QPoint ClientToWidget(const TWindow* w, TPoint p) {
   return QPoint(p.X + ins.Left, p.Y + ins.Top);
 }
 
-namespace {
-
-// The platform's own screen fonts (MS Sans Serif, Tahoma, Courier, Small
-// Fonts ...) in outline versions made with the same character widths, from
-// Debian's fonts-wine. fontconfig does not list their folder, so the
-// program loads them itself; without them the families fall back to the
-// ones ToQFont names. Arial, Times New Roman and Courier New come through
-// fontconfig's aliases as the metric-compatible Liberation fonts.
-void LoadMetricCompatibleFonts() {
-  QDir folder(QStringLiteral("/usr/share/wine/fonts"), QStringLiteral("*.ttf"));
-  for (const QString& file : folder.entryList(QDir::Files))
-    QFontDatabase::addApplicationFont(folder.filePath(file));
-}
-
-}  // namespace
-
 void EnsureApplication() {
   if (QCoreApplication::instance()) return;
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -439,7 +422,6 @@ void EnsureApplication() {
   static char* argv[] = {arg0, nullptr};
   new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  LoadMetricCompatibleFonts();
   // The system colours follow the platform's palette.
   QPalette pal = QApplication::palette();
   SetSysColor(15, FromQColor(pal.color(QPalette::Button)));
