@@ -1,12 +1,21 @@
 #include "app/DsnFrm.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "app/FormFilesDesigner.h"
 #include "designer/BoundCtrl.h"
 #include "designer/DesignSurface.h"
 #include "designer/FormDesigner.h"
 #include "designer/TabOrderIcons.h"
+#include "platform/rtl/BinaryStream.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/ObjectText.h"
+#include "platform/rtl/ResourceHeader.h"
 #include "platform/rtl/StdTypes.h"
+#include "platform/rtl/Streams.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/WinApi.h"
@@ -79,6 +88,107 @@ void TFrmDsnEdit::DesignForm(TComponent* form) {
   FormDesigner->SetActive(true);
   // Activation records the first snapshot; the document is unchanged.
   FormDesigner->SetModified(false);
+}
+
+namespace {
+
+enum class TRootKind { Form, Frame, DataModule };
+
+// The names of the root object's properties in a bare binary stream.
+std::vector<String> RootPropertyNames(TMemoryStream& binary) {
+  std::vector<String> names;
+  binary.SetPosition(0);
+  {
+    TBinaryReader reader(binary, 4096);
+    reader.ReadSignature();
+    std::uint8_t flags = 0;
+    Integer childPos = 0;
+    reader.ReadPrefix(flags, childPos);
+    reader.ReadStr();  // class
+    reader.ReadStr();  // name
+    while (!reader.EndOfList()) {
+      names.push_back(reader.ReadStr());
+      reader.SkipValue();
+    }
+  }
+  binary.SetPosition(0);
+  return names;
+}
+
+TRootKind RootKindOf(const std::vector<String>& names) {
+  auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  for (const char* formOnly : {"PixelsPerInch", "TextHeight", "Caption", "ClientWidth", "ClientHeight"})
+    if (has(formOnly)) return TRootKind::Form;
+  if (has("TabOrder")) return TRootKind::Frame;
+  static const char* const kModuleProperties[] = {
+      "OldCreateOrder", "OnCreate", "OnDestroy",        "Left",          "Top",
+      "Height",         "Width",    "HorizontalOffset", "VerticalOffset"};
+  bool moduleOnly = std::all_of(names.begin(), names.end(), [](const String& n) {
+    return std::any_of(std::begin(kModuleProperties), std::end(kModuleProperties),
+                       [&](const char* m) { return n == m; });
+  });
+  if (has("OldCreateOrder") && moduleOnly) return TRootKind::DataModule;
+  return TRootKind::Form;
+}
+
+// The root kind the file holds; a form when the file cannot tell (the
+// read that follows reports what is wrong with it).
+TRootKind RootKindOfFile(TStream& file) {
+  try {
+    TMemoryStream binary;
+    if (TestStreamFormat(file) == sofText) {
+      ObjectTextToBinary(file, binary);
+    } else {
+      ReadResourceHeader(file);
+      binary.CopyFrom(file, file.Size() - file.Position());
+    }
+    return RootKindOf(RootPropertyNames(binary));
+  } catch (const std::exception&) {
+    return TRootKind::Form;
+  }
+}
+
+std::unique_ptr<TComponent> NewRoot(TRootKind kind) {
+  switch (kind) {
+    case TRootKind::Frame:
+      return std::make_unique<TFrame>(nullptr);
+    case TRootKind::DataModule:
+      return std::make_unique<TDataModule>(nullptr);
+    case TRootKind::Form:
+      break;
+  }
+  return std::make_unique<TForm>(nullptr);
+}
+
+}  // namespace
+
+std::unique_ptr<TFormDocument> ReadFormDocument(const String& fileName,
+                                                const TFormReadError& onError) {
+  auto document = std::make_unique<TFormDocument>();
+  TMemoryStream file;
+  {
+    TFileStream source(fileName, fmOpenRead | fmShareDenyWrite);
+    file.CopyFrom(source, 0);
+  }
+  file.SetPosition(0);
+  TRootKind kind = RootKindOfFile(file);
+  file.SetPosition(0);
+  document->Form = NewRoot(kind);
+  ReadFormFromStream(file, document->Form.get(), &document->Events, {}, onError, &document->Style);
+  document->FileName = fileName;
+  return document;
+}
+
+void TFrmDsnEdit::DesignDocument(TFormDocument& document) {
+  FFileName = document.FileName;
+  FFileStyle = document.Style;
+  if (document.Form) DesignForm(document.Form.release());
+  FormDesigner->SetEventStore(&document.Events);
+}
+
+void TFrmDsnEdit::SaveDocument(const String& fileName) {
+  SaveDesignerToFile(fileName, FormDesigner, true, &FFileStyle);
+  FFileName = fileName;
 }
 
 void TFrmDsnEdit::FrameEnter(TObject*) {}

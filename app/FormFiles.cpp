@@ -19,7 +19,21 @@ constexpr Integer kReaderBufferSize = 4096;
 
 }  // namespace
 
-bool IsPlaceholderMethod(const TMethod& method) { return IsPlaceholderCode(method.Code); }
+bool IsPlaceholderMethod(const TMethod& method) {
+  return IsPlaceholderCode(method.Code);
+}
+
+String TFormFileStyle::NameFor(const TComponent* root) const {
+  return root && !ReadAsName.empty() && root->Name() == ReadAsName ? RootName : String();
+}
+
+String TFormFileStyle::ClassNameFor(const TComponent* root) const {
+  if (RootClassName.empty() || !root) return {};
+  String name = NameFor(root);
+  if (name.empty()) name = root->Name();
+  if (name != RootName && AsciiSameText(RootClassName, "T" + RootName)) return "T" + name;
+  return RootClassName;
+}
 
 // ---- TMyReader ------------------------------------------------------------
 
@@ -30,12 +44,16 @@ TMyReader::~TMyReader() = default;
 void TMyReader::ReadPrefix(TFilerFlags& flags, Integer& childPos) {
   TReader::ReadPrefix(flags, childPos);
   FExistingComponent = nullptr;
-  if (!Root()) return;  // the root itself
   // Look ahead at the class and object names without consuming them.
   Int64 mark = Position();
   String className = ReadStr();
   String objectName = ReadStr();
   SetPosition(mark);
+  if (!Root()) {  // the root itself
+    FRootClassName = className;
+    FRootObjectName = objectName;
+    return;
+  }
   TComponent* existing = Root()->FindComponent(objectName);
   if (existing && AsciiSameText(existing->ClassName(), className)) {
     FExistingComponent = existing;
@@ -93,7 +111,8 @@ void ClearNestedPlaceholders(TPersistent* object, std::unordered_set<TPersistent
     // References to other components are not ours to scan.
     if (!value || (component && !component->ComponentStyle().Contains(csSubComponent))) continue;
     if (auto* collection = dynamic_cast<TCollection*>(value))
-      for (Integer i = 0; i < collection->Count(); ++i) ClearNestedPlaceholders(collection->Items(i), seen);
+      for (Integer i = 0; i < collection->Count(); ++i)
+        ClearNestedPlaceholders(collection->Items(i), seen);
     ClearNestedPlaceholders(value, seen);
   }
   if (auto* component = dynamic_cast<TComponent*>(object))
@@ -117,7 +136,8 @@ void CollectBindings(TComponent* root, const TStrings* methodNames, TStrings& ev
 // ---- Reading --------------------------------------------------------------
 
 void ReadFormFromStream(TStream& stream, TComponent* root, TStrings* eventList,
-                        const TFormCreateComponent& createComponent, const TFormReadError& onError) {
+                        const TFormCreateComponent& createComponent, const TFormReadError& onError,
+                        TFormFileStyle* style) {
   TMemoryStream converted;
   TStream* source = &stream;
   switch (TestStreamFormat(stream)) {
@@ -139,19 +159,31 @@ void ReadFormFromStream(TStream& stream, TComponent* root, TStrings* eventList,
     eventList->Clear();
     reader.CollectMethodNames();
   }
+  auto finish = [&] {
+    if (eventList) CollectBindings(root, reader.MethodNames(), *eventList);
+    if (style) {
+      style->RootClassName = reader.RootClassName();
+      style->RootName = reader.RootObjectName();
+      style->ReadAsName = root->Name() != style->RootName ? root->Name() : String();
+      // Only a text file shows its style: a binary one's single-byte
+      // strings are written as text in codes, as the platform converts them.
+      style->AnsiText = source == &converted && reader.MetAnsiText();
+    }
+  };
   try {
     reader.ReadRootComponent(root);
   } catch (...) {
-    if (eventList) CollectBindings(root, reader.MethodNames(), *eventList);
+    finish();
     throw;
   }
-  if (eventList) CollectBindings(root, reader.MethodNames(), *eventList);
+  finish();
 }
 
 void ReadFormFromFile(const String& fileName, TComponent* root, TStrings* eventList,
-                      const TFormCreateComponent& createComponent, const TFormReadError& onError) {
+                      const TFormCreateComponent& createComponent, const TFormReadError& onError,
+                      TFormFileStyle* style) {
   TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
-  ReadFormFromStream(file, root, eventList, createComponent, onError);
+  ReadFormFromStream(file, root, eventList, createComponent, onError, style);
 }
 
 // ---- Writing --------------------------------------------------------------
@@ -227,31 +259,42 @@ class TEventBindingScope {
   bool FRestored = false;
 };
 
-void WriteComponentStream(TStream& stream, TComponent* root, TStrings* eventList) {
+void WriteComponentStream(TStream& stream, TComponent* root, TStrings* eventList,
+                          const TFormFileStyle* style) {
   std::unique_ptr<TEventBindingScope> bindings;
-  if (eventList && eventList->Count() > 0) bindings = std::make_unique<TEventBindingScope>(root, *eventList);
+  if (eventList && eventList->Count() > 0)
+    bindings = std::make_unique<TEventBindingScope>(root, *eventList);
   TWriter writer(stream, kReaderBufferSize);
+  if (style) {
+    writer.SetRootClassName(style->ClassNameFor(root));
+    writer.SetRootObjectName(style->NameFor(root));
+    writer.SetAnsiText(style->AnsiText);
+  }
   writer.WriteRootComponent(root);
 }
 
 }  // namespace
 
-void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings* eventList) {
+void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings* eventList,
+                       const TFormFileStyle* style) {
   if (asText) {
     TMemoryStream binary;
-    WriteComponentStream(binary, root, eventList);
+    WriteComponentStream(binary, root, eventList, style);
     binary.SetPosition(0);
     ObjectBinaryToText(binary, stream);
     return;
   }
-  Int64 fixup = WriteResourceHeader(stream, root->ClassName());
-  WriteComponentStream(stream, root, eventList);
+  String className = style ? style->ClassNameFor(root) : String();
+  Int64 fixup = WriteResourceHeader(stream, className.empty() ? root->ClassName() : className);
+  WriteComponentStream(stream, root, eventList, style);
   FixupResourceHeader(stream, fixup);
 }
 
-void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList) {
-  WriteFileThroughTemporary(
-      fileName, [&](TStream& file) { WriteFormToStream(file, root, asText, eventList); });
+void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList,
+                     const TFormFileStyle* style) {
+  WriteFileThroughTemporary(fileName, [&](TStream& file) {
+    WriteFormToStream(file, root, asText, eventList, style);
+  });
 }
 
 void WriteFileThroughTemporary(const String& fileName, const std::function<void(TStream&)>& write) {

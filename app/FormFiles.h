@@ -13,6 +13,26 @@
 class TStream;
 class TStrings;
 
+// What a form file said about itself beyond its components, kept so that
+// saving writes it back as it was: the root's class and name as declared
+// ("object Form1: TForm1"; the root is read into a class of the program's
+// own), and whether its text beyond ASCII was stored in single ANSI bytes
+// (older platform versions) rather than as character codes.
+struct TFormFileStyle {
+  String RootClassName;
+  String RootName;
+  // The name the root was given instead of RootName because a live form
+  // had that name already (empty: none); it stands for RootName in files.
+  String ReadAsName;
+  bool AnsiText = false;
+  // The root's name to write: RootName while the root keeps the name it
+  // was read with; empty: its own.
+  String NameFor(const TComponent* root) const;
+  // The class name to write for root: the declared one, following a
+  // renamed root when it was "T" + the root's name; empty: root's own.
+  String ClassNameFor(const TComponent* root) const;
+};
+
 // The reader used for forms: it reads an object into an existing component
 // of the root when the root owns one of that name and class (merging, frame
 // content), and, while an event list is being collected, turns handler
@@ -23,6 +43,9 @@ class TMyReader : public TReader {
   ~TMyReader() override;
 
   void ReadPrefix(TFilerFlags& flags, Integer& childPos) override;
+  // The class and name the stream's root object declared.
+  const String& RootClassName() const { return FRootClassName; }
+  const String& RootObjectName() const { return FRootObjectName; }
   // Starts collecting handler names (the find-method handler).
   void CollectMethodNames();
   TStrings* MethodNames() const { return FMethodNames.get(); }
@@ -33,6 +56,7 @@ class TMyReader : public TReader {
  private:
   TComponent* FExistingComponent = nullptr;
   std::unique_ptr<TStrings> FMethodNames;
+  String FRootClassName, FRootObjectName;
 };
 
 using TFormReadError = TReader::TReaderError;
@@ -41,21 +65,26 @@ using TFormCreateComponent = TReader::TCreateComponentEvent;
 // Reads a form stream (text, or binary with the resource header) into root.
 // With an event list, the list is cleared and receives the bindings of the
 // events read; no live event keeps a placeholder afterwards, also when the
-// read fails.
+// read fails. With a style, it receives what the file said of itself.
 void ReadFormFromStream(TStream& stream, TComponent* root, TStrings* eventList,
-                        const TFormCreateComponent& createComponent, const TFormReadError& onError);
+                        const TFormCreateComponent& createComponent, const TFormReadError& onError,
+                        TFormFileStyle* style = nullptr);
 // The same from a file opened for reading with writing by others denied.
 void ReadFormFromFile(const String& fileName, TComponent* root, TStrings* eventList,
-                      const TFormCreateComponent& createComponent, const TFormReadError& onError);
+                      const TFormCreateComponent& createComponent, const TFormReadError& onError,
+                      TFormFileStyle* style = nullptr);
 
 // Writes root and everything it owns, as text or as binary with the resource
 // header. The bindings of eventList are put in place for the write only.
-void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings* eventList);
+// With a style, the root's class name and the text style are the file's.
+void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings* eventList,
+                       const TFormFileStyle* style = nullptr);
 
 // Writes root into fileName through a temporary file in the same folder,
 // renamed over the target only when the write succeeded, so that a failed
 // write never destroys an existing file.
-void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList);
+void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList,
+                     const TFormFileStyle* style = nullptr);
 // Writes a file through a temporary file in the same folder, renamed over
 // the target only when write succeeded (the one way files are saved).
 void WriteFileThroughTemporary(const String& fileName, const std::function<void(TStream&)>& write);

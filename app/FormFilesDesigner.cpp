@@ -27,11 +27,13 @@ namespace {
 // exit, also when the write fails.
 class TDesignerWriteScope {
  public:
-  explicit TDesignerWriteScope(TzFormDesigner* designer) : FDesigner(designer), FRoot(designer->Root()) {
+  explicit TDesignerWriteScope(TzFormDesigner* designer)
+      : FDesigner(designer), FRoot(designer->Root()) {
     if (!FRoot) return;
     if (designer->Owner() == FRoot)
       FTakenOut = designer;
-    else if (dynamic_cast<TDataModule*>(FRoot) && designer->OwnerForm() && designer->OwnerForm()->Owner() == FRoot)
+    else if (dynamic_cast<TDataModule*>(FRoot) && designer->OwnerForm() &&
+             designer->OwnerForm()->Owner() == FRoot)
       FTakenOut = designer->OwnerForm();
     if (FTakenOut) {
       FIndex = FTakenOut->ComponentIndex();
@@ -51,7 +53,9 @@ class TDesignerWriteScope {
   }
   TDesignerWriteScope(const TDesignerWriteScope&) = delete;
   TDesignerWriteScope& operator=(const TDesignerWriteScope&) = delete;
-  TStrings* EventList() const { return FDesigner->StoreEvents() ? FDesigner->EventStore() : nullptr; }
+  TStrings* EventList() const {
+    return FDesigner->StoreEvents() ? FDesigner->EventStore() : nullptr;
+  }
 
  private:
   TzFormDesigner* FDesigner;
@@ -63,18 +67,20 @@ class TDesignerWriteScope {
 
 }  // namespace
 
-void WriteDesignerToStream(TStream& stream, IDesigner* designer, bool asText) {
+void WriteDesignerToStream(TStream& stream, IDesigner* designer, bool asText,
+                           const TFormFileStyle* style) {
   TzFormDesigner* d = DesignerFromInterface(designer);
   if (!d || !d->Root()) return;
   TDesignerWriteScope scope(d);
-  WriteFormToStream(stream, d->Root(), asText, scope.EventList());
+  WriteFormToStream(stream, d->Root(), asText, scope.EventList(), style);
 }
 
-void SaveDesignerToFile(const String& fileName, IDesigner* designer, bool asText) {
+void SaveDesignerToFile(const String& fileName, IDesigner* designer, bool asText,
+                        const TFormFileStyle* style) {
   TzFormDesigner* d = DesignerFromInterface(designer);
   if (!d || !d->Root()) return;
   TDesignerWriteScope scope(d);
-  WriteFormToFile(fileName, d->Root(), asText, scope.EventList());
+  WriteFormToFile(fileName, d->Root(), asText, scope.EventList(), style);
 }
 
 namespace {
@@ -116,7 +122,8 @@ void MergeStreamIntoDesigner(TStream& stream, IDesigner* designer, const TFormRe
   finish();
 }
 
-void MergeFileIntoDesigner(const String& fileName, IDesigner* designer, const TFormReadError& onError) {
+void MergeFileIntoDesigner(const String& fileName, IDesigner* designer,
+                           const TFormReadError& onError) {
   TFileStream file(fileName, fmOpenRead | fmShareDenyWrite);
   MergeStreamIntoDesigner(file, designer, onError);
 }

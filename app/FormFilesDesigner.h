@@ -18,9 +18,12 @@ TzFormDesigner* DesignerFromInterface(IDesigner* designer);
 // Writes the designer's root; the designer itself (when the root owns it)
 // or a data module's container form are not written. Nothing happens
 // without a designer.
-void WriteDesignerToStream(TStream& stream, IDesigner* designer, bool asText);
+// With a style, the root keeps the name, class and text style of its file.
+void WriteDesignerToStream(TStream& stream, IDesigner* designer, bool asText,
+                           const TFormFileStyle* style = nullptr);
 // The same into a file; a failed write leaves an existing file as it was.
-void SaveDesignerToFile(const String& fileName, IDesigner* designer, bool asText);
+void SaveDesignerToFile(const String& fileName, IDesigner* designer, bool asText,
+                        const TFormFileStyle* style = nullptr);
 
 // Reads a form stream into the designer's existing root: objects whose
 // name and class match components of the root update them, others are
@@ -29,4 +32,5 @@ void SaveDesignerToFile(const String& fileName, IDesigner* designer, bool asText
 // is told of the modification afterwards, also when the read fails.
 void MergeStreamIntoDesigner(TStream& stream, IDesigner* designer, const TFormReadError& onError);
 // The same from a file opened for reading with writing by others denied.
-void MergeFileIntoDesigner(const String& fileName, IDesigner* designer, const TFormReadError& onError);
+void MergeFileIntoDesigner(const String& fileName, IDesigner* designer,
+                           const TFormReadError& onError);

@@ -256,7 +256,10 @@ TzFormDesigner* TSDIForm::ActivePageDesigner() const {
 }
 
 TFrmDsnEdit* TSDIForm::AddDesignPage(TComponent* form) {
-  if (!dynamic_cast<TCustomForm*>(form)) return nullptr;
+  // Forms, frames and data modules are designed on pages.
+  if (!dynamic_cast<TCustomForm*>(form) && !dynamic_cast<TCustomFrame*>(form) &&
+      !dynamic_cast<TDataModule*>(form))
+    return nullptr;
   auto* sheet = new TTabSheet(this);
   sheet->SetCaption(form->Name());
   sheet->SetPageControl(PageControl1);
@@ -313,7 +316,7 @@ bool TSDIForm::QuerySavePages(const std::vector<TTabSheet*>& sheets) {
     TFrmDsnEdit* frame = FrameOf(sheet);
     if (!frame || !frame->FormDesigner->IsModified()) continue;
     PageControl1->SetActivePage(sheet);
-    String name = frame->FileName.empty() ? sheet->Caption() : frame->FileName;
+    String name = frame->FileName().empty() ? sheet->Caption() : frame->FileName();
     switch (MessageDlg("Save changes to \"" + name + "\"?", mtConfirmation, mbYesNoCancel)) {
       case mrYes:
         if (!SaveFrame(frame)) return false;
@@ -367,20 +370,18 @@ void TSDIForm::FileOpenExecute(TObject*) {
 
 bool TSDIForm::OpenFormFile(const String& fileName) {
   FIgnoreAllReadErrors = false;
-  auto form = std::make_unique<TForm>(nullptr);
-  auto events = std::make_unique<TStringList>();
+  std::unique_ptr<TFormDocument> document;
   try {
-    ReadFormFromFile(fileName, form.get(), events.get(), {},
-                     [this](TReader& reader, const String& message, bool& handled) {
-                       FormReadError(reader, message, handled);
-                     });
+    document =
+        ReadFormDocument(fileName, [this](TReader& reader, const String& message, bool& handled) {
+          FormReadError(reader, message, handled);
+        });
   } catch (const std::exception&) {
     // Failures end Open silently: the read-error question was the message.
     return false;
   }
-  TFrmDsnEdit* frame = AddDesignPage(form.release());
-  frame->FormDesigner->SetEventStore(events.get());
-  frame->FileName = fileName;
+  TFrmDsnEdit* frame = AddDesignPage(document->Form.release());
+  frame->DesignDocument(*document);
   return true;
 }
 
@@ -389,10 +390,14 @@ void TSDIForm::FileSaveExecute(TObject*) {
 }
 
 bool TSDIForm::SaveFrame(TFrmDsnEdit* frame) {
-  SD->SetFileName(frame->FileName);
+  if (!frame->FormDesigner) return false;
+  // Save starts where the page's file is, under its name.
+  String file = frame->FileName();
+  std::size_t slash = file.rfind('/');
+  SD->SetInitialDir(slash == String::npos ? String() : file.substr(0, slash));
+  SD->SetFileName(file);
   if (!SD->Execute()) return false;
-  SaveDesignerToFile(SD->FileName(), frame->FormDesigner, true);
-  frame->FileName = SD->FileName();
+  frame->SaveDocument(SD->FileName());
   frame->FormDesigner->SetModified(false);
   return true;
 }
@@ -605,7 +610,7 @@ void TSDIForm::StartRecovery(const String& base) {
         std::vector<TRecoveryDocument> documents;
         for (Integer i = 0; i < PageControl1->PageCount(); ++i)
           if (TFrmDsnEdit* frame = FrameOf(PageControl1->Pages(i)))
-            documents.push_back({frame->FormDesigner, frame->FileName});
+            documents.push_back({frame->FormDesigner, frame->FileName()});
         return documents;
       });
 }
@@ -652,7 +657,7 @@ void TSDIForm::RecoverDocuments(TRecoveryFolder& folder) {
       TStringList events;
       for (const String& line : documents[i].Events) events.Add(line);
       frame->FormDesigner->SetEventStore(&events);
-      frame->FileName = documents[i].FileName;
+      frame->SetFileName(documents[i].FileName);
       frame->FormDesigner->SetModified(true);
     }
     TRecoveryFolder::Discard(files[i]);

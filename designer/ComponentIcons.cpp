@@ -262,5 +262,10 @@ void TzCustomFormDesigner::BringIconsToFront() {
     TControl* c = FDesignContainer->Controls(i);
     if (dynamic_cast<TComponentIcon*>(c) || dynamic_cast<TComponentCaption*>(c)) icons.push_back(c);
   }
-  for (TControl* c : icons) c->BringToFront();
+  for (TControl* c : icons) {
+    c->BringToFront();
+    // Icons take no place in the tab order: the controls' TabOrder counts
+    // only controls (icons stay after them).
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->SetTabOrder(-1);
+  }
 }

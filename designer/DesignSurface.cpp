@@ -92,6 +92,10 @@ void TDesignSurface::SetHostedForm(TCustomForm* form) {
   FHostedForm = form;
   if (FHostedForm) {
     FHostedForm->FreeNotification(this);
+    // The place and visibility the form came with (its file's), before
+    // the surface moves and shows it; attaching again keeps them.
+    FFilePlace = TPoint{form->Left(), form->Top()};
+    FFileVisible = form->Visible();
     AttachForm();
   }
 }
@@ -193,12 +197,49 @@ void TDesignSurface::SetHideFormBorders(bool v) {
   Invalidate();
 }
 
+// The hosted form is the designed root itself (not the container of a
+// frame or data module, which no file holds).
+bool TDesignSurface::HostsRootForm() const {
+  IDesigner* designer = HostDesigner();
+  return FHostedForm && designer && designer->GetRootComponent() == FHostedForm;
+}
+
+void TDesignSurface::PlaceHostedForm() {
+  TPoint o = FormOrigin();
+  FHostedForm->SetBounds(o.X - FScrollPos.X, o.Y - FScrollPos.Y, FHostedForm->Width(),
+                         FHostedForm->Height());
+}
+
+void TDesignSurface::GiveFormItsFilePlace() {
+  TCustomForm* form = FHostedForm;
+  FFocusBeforeIO = GetFocus();
+  form->SetBounds(FFilePlace.X, FFilePlace.Y, form->Width(), form->Height());
+  if (!FFileVisible) form->SetVisible(false);
+}
+
+void TDesignSurface::TakeFormOntoSurface() {
+  TCustomForm* form = FHostedForm;
+  // A merged file may have given the form another place or visibility.
+  FFilePlace = TPoint{form->Left(), form->Top()};
+  FFileVisible = form->Visible();
+  PlaceHostedForm();
+  if (!form->Visible()) {
+    form->SetVisible(true);
+    ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
+  }
+  if (FFocusBeforeIO && GetFocus() != FFocusBeforeIO && IsWindowVisible(FFocusBeforeIO))
+    ::SetFocus(FFocusBeforeIO);
+  FFocusBeforeIO = 0;
+}
+
 void TDesignSurface::BracketFormFileIO(Integer code) {
   bool before = code == 0 || code == 2;
   if (before) {
     if (FFrozen++ == 0 && HandleAllocated()) SetRedraw(WindowHandle(), false);
     RestoreBorders();
+    if (HostsRootForm() && FFrozen == 1) GiveFormItsFilePlace();
   } else {
+    if (HostsRootForm() && FFrozen == 1) TakeFormOntoSurface();
     if (FHostedForm && BordersHidden()) HideBorders();
     if (FFrozen > 0 && --FFrozen == 0 && HandleAllocated()) {
       SetRedraw(WindowHandle(), true);

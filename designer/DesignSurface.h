@@ -39,7 +39,13 @@ class TDesignSurface : public TCustomControl {
   // Codes 0 and 2 (before loading, before saving) freeze painting and give
   // the form its borders back; 1 and 3 (after loading, after saving)
   // unfreeze it and hide the borders again when they are to be hidden.
+  // Around the file the form also takes back its own place and visibility
+  // (the ones it was attached with, or a merged file gave it): they belong
+  // to the form file, not to the form's window on the surface.
   virtual void BracketFormFileIO(Integer code);
+  // The form's own place and visibility, kept while it is on the surface.
+  TPoint FilePlace() const { return FFilePlace; }
+  bool FileVisible() const { return FFileVisible; }
   bool PaintingFrozen() const { return FFrozen > 0; }
 
   // The hosted form was moved: the scroll range follows it.
@@ -125,6 +131,14 @@ class TDesignSurface : public TCustomControl {
   TCursor FSizingCursor = crDefault;
   TPoint FGrip{0, 0};
   Integer FSavedStyle = 0;
+  TPoint FFilePlace{0, 0};
+  bool FFileVisible = false;
+  HWND FFocusBeforeIO = 0;
+  // Puts the form at the surface origin less the scroll position.
+  void PlaceHostedForm();
+  void GiveFormItsFilePlace();
+  bool HostsRootForm() const;
+  void TakeFormOntoSurface();
   TBarInfo FHBar, FVBar;
   std::unique_ptr<TBitmap> FChecker;
 };

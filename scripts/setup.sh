@@ -11,6 +11,7 @@ PACKAGES=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc odbc-postgresql sqlite3
   postgresql
   xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra
+  desktop-file-utils shared-mime-info fonts-liberation
 )
 
 missing=()

@@ -42,7 +42,27 @@ WideString Cp1252ToWide(const String& bytes) {
   return w;
 }
 
+bool WideToCp1252(const WideString& text, String& bytes) {
+  bytes.clear();
+  bytes.reserve(text.size());
+  for (char16_t c : text) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      bytes.push_back(char(c));
+      continue;
+    }
+    int b = 0x80;
+    while (b < 0xA0 && Cp1252ToUnicode(Byte(b)) != c) ++b;
+    if (b == 0xA0) return false;
+    bytes.push_back(char(b));
+  }
+  return true;
+}
+
 namespace {
+
+bool HasHighByte(const String& bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return Byte(c) >= 0x80; });
+}
 
 String Cp1252ToUTF8(const String& bytes) {
   bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return Byte(c) < 0x80; });
@@ -367,8 +387,11 @@ String TBinaryReader::ReadString() {
   TValueType t = ReadValue();
   switch (t) {
     case vaString:
-    case vaLString:
-      return Cp1252ToUTF8(ReadStringPayload(t));
+    case vaLString: {
+      String bytes = ReadStringPayload(t);
+      if (HasHighByte(bytes)) FMetAnsiText = true;
+      return Cp1252ToUTF8(bytes);
+    }
     case vaWString:
       return UTF16ToUTF8(WideFromBytes(ReadStringPayload(t)));
     case vaUTF8String:
@@ -382,8 +405,11 @@ WideString TBinaryReader::ReadWideString() {
   TValueType t = ReadValue();
   switch (t) {
     case vaString:
-    case vaLString:
-      return Cp1252ToWide(ReadStringPayload(t));
+    case vaLString: {
+      String bytes = ReadStringPayload(t);
+      if (HasHighByte(bytes)) FMetAnsiText = true;
+      return Cp1252ToWide(bytes);
+    }
     case vaWString:
       return WideFromBytes(ReadStringPayload(t));
     case vaUTF8String:
@@ -632,21 +658,27 @@ void TBinaryWriter::WriteStr(const String& value) {
   Write(value.data(), Int64(len));
 }
 
-void TBinaryWriter::WriteString(const String& value) {
-  bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return Byte(c) < 0x80; });
-  if (!ascii) {
-    WriteWideString(UTF8ToUTF16(value));
-  } else if (value.size() <= 255) {
+void TBinaryWriter::WriteByteString(const String& bytes) {
+  if (bytes.size() <= 255) {
     WriteValue(vaString);
-    WriteStr(value);
+    WriteStr(bytes);
   } else {
     WriteValue(vaLString);
-    WriteDWord(Cardinal(value.size()));
-    Write(value.data(), Int64(value.size()));
+    WriteDWord(Cardinal(bytes.size()));
+    Write(bytes.data(), Int64(bytes.size()));
   }
 }
 
+void TBinaryWriter::WriteString(const String& value) {
+  if (HasHighByte(value))
+    WriteWideString(UTF8ToUTF16(value));
+  else
+    WriteByteString(value);
+}
+
 void TBinaryWriter::WriteWideString(const WideString& value) {
+  String bytes;
+  if (FAnsiText && WideToCp1252(value, bytes)) return WriteByteString(bytes);
   WriteValue(vaWString);
   WriteDWord(Cardinal(value.size()));
   Write(value.data(), Int64(value.size()) * 2);

@@ -48,6 +48,8 @@ inline constexpr TValueType kLastValueType = vaDouble;
 // page, the one the form files of the platform were written in.
 char16_t Cp1252ToUnicode(Byte b);
 WideString Cp1252ToWide(const String& bytes);
+// The Windows-1252 bytes of text; false when a character has none.
+bool WideToCp1252(const WideString& text, String& bytes);
 
 // Bits of an object's prefix byte (the component reader's TFilerFlags).
 inline constexpr std::uint8_t kPrefixInherited = 1;
@@ -124,6 +126,9 @@ class TBinaryReader {
   // UTF-8; single-byte strings are in the Windows-1252 code page.
   String ReadString();
   WideString ReadWideString();
+  // A single-byte string with characters beyond ASCII was read: the text
+  // was written in the ANSI style of older platform versions.
+  bool MetAnsiText() const { return FMetAnsiText; }
   // vaIdent; vaFalse, vaTrue, vaNil and vaNull give "False", "True", "nil"
   // and "Null".
   String ReadIdent();
@@ -169,6 +174,7 @@ class TBinaryReader {
   // FBufStart + FBufEnd while the buffer holds data.
   Int64 FBufStart = 0;
   Int64 FStreamSize = -1;
+  bool FMetAnsiText = false;
 };
 
 // Writes values to a stream through its own buffer. FlushBuffer writes the
@@ -223,6 +229,11 @@ class TBinaryWriter {
   void WriteString(const String& value);
   void WriteWideString(const WideString& value);
   void WriteUTF8String(const String& value);
+  // In the ANSI style, text beyond ASCII that the Windows-1252 code page
+  // holds is written as single-byte strings (vaString, vaLString), as older
+  // platform versions wrote it; other text as above.
+  void SetAnsiText(bool value) { FAnsiText = value; }
+  bool AnsiText() const { return FAnsiText; }
   // "False", "True", "nil" and "Null" (any case) as their value types,
   // everything else as vaIdent.
   void WriteIdent(const String& ident);
@@ -234,4 +245,7 @@ class TBinaryWriter {
   std::vector<Byte> FBuffer;
   std::size_t FBufPos = 0;
   Int64 FBufStart = 0;
+  bool FAnsiText = false;
+  // Writes the bytes as vaString or vaLString.
+  void WriteByteString(const String& bytes);
 };

@@ -919,13 +919,25 @@ class TBinaryToText {
 
   // Extended values: fixed notation with 18 decimals (rounded to 18
   // significant digits), as the platform writes them; values whose digits
-  // would not fit that way use the exponent form.
+  // would not fit that way use the exponent form. 18 digits do not always
+  // name one extended value (one that came from a double often needs 19 or
+  // 20): such values get the fewest further digits that read back as the
+  // same value, so that binary -> text -> binary keeps every bit.
   void AppendExtended(Extended v) {
     const TFormatSettings& fs = StreamFormatSettings();
     TFloatRec rec = FloatToDecimal(v, kExtendedPrecision);
-    bool fixed = rec.Special == TFloatSpecial::None &&
-                 Integer(rec.Digits.size()) - rec.Exponent <= 18 && rec.Exponent <= 18;
-    FText += fixed ? FloatToStrF(v, ffFixed, 18, 18, fs) : FloatToStrF(v, ffExponent, 18, 0, fs);
+    bool special = rec.Special != TFloatSpecial::None;
+    bool fixed = !special && Integer(rec.Digits.size()) - rec.Exponent <= 18 && rec.Exponent <= 18;
+    String text =
+        fixed ? FloatToStrF(v, ffFixed, 18, 18, fs) : FloatToStrF(v, ffExponent, 18, 0, fs);
+    Extended back;
+    TFloatRec exact;
+    for (int precision = 19; !special && precision <= 21; ++precision) {
+      if (TryStrToFloat(text, back, fs) && back == v) break;
+      if (precision == 19) exact = FloatToDecimalExact(v);
+      text = FloatRecToStrF(exact, ffGeneral, precision, 0, fs, precision);
+    }
+    FText += text;
   }
 
   // The fewest significant digits (within the type's usual range) that read

@@ -36,6 +36,7 @@ void TWriter::WriteRootComponent(TComponent* root) {
 
 void TWriter::WriteDescendent(TComponent* root, TComponent* ancestor) {
   SetRoot(root);
+  FWrittenRoot = root;
   FAncestorRoot = ancestor;
   FAncestor = ancestor;
   WriteSignature();
@@ -64,8 +65,10 @@ void TWriter::WriteData(TComponent* instance) {
   if (FAncestor) flags |= ffInherited;
   if (instance->ComponentState().Contains(csInline)) flags |= ffInline;
   WritePrefix(flags, 0);
-  WriteStr(instance->ClassName());
-  WriteStr(instance->Name());
+  bool namedRoot = instance == FWrittenRoot && !FRootClassName.empty();
+  WriteStr(namedRoot ? FRootClassName : instance->ClassName());
+  bool renamedRoot = instance == FWrittenRoot && !FRootObjectName.empty();
+  WriteStr(renamedRoot ? FRootObjectName : instance->Name());
   WriteProperties(instance);
   WriteListEnd();
   if (!FIgnoreChildren) {

@@ -34,6 +34,11 @@ class TWriter : public TFiler, public TBinaryWriter {
     FRoot = root;
     FLookupRoot = root;
   }
+  // The class name written for the root instead of its own (empty: its
+  // own): a designed form keeps the class its file declared ("TForm1").
+  void SetRootClassName(const String& name) { FRootClassName = name; }
+  // The name written for the root instead of its own (empty: its own).
+  void SetRootObjectName(const String& name) { FRootObjectName = name; }
 
  private:
   void WriteProperty(TPersistent* instance, PPropInfo prop);
@@ -50,6 +55,8 @@ class TWriter : public TFiler, public TBinaryWriter {
   // Dotted prefix of nested persistent properties ("Font.").
   String FPropPath;
   TComponent* FAncestorRoot = nullptr;
+  TComponent* FWrittenRoot = nullptr;
+  String FRootClassName, FRootObjectName;
 };
 
 // Writes root to the stream as "TPF0" and one object.

@@ -130,9 +130,15 @@ void DescribeContainer(TClassBuilder<T>& b, bool parentBackground) {
       .Default(dmManual);
   b.template Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled", TypeInfo_Boolean)
       .Default(true);
-  b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor)
-      .template StoredBy<&TControl::IsColorStored>()
-      .Default(clBtnFace);
+  // A frame's colour has no default: it is written whenever it is its own
+  // (not the parent's), clBtnFace too.
+  if (parentBackground)
+    b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor)
+        .template StoredBy<&TControl::IsColorStored>();
+  else
+    b.template Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfo_TColor)
+        .template StoredBy<&TControl::IsColorStored>()
+        .Default(clBtnFace);
   b.template Prop<&TWinControl::Ctl3D, &TWinControl::SetCtl3D>("Ctl3D", TypeInfo_Boolean)
       .template StoredBy<&TWinControl::IsCtl3DStored>();
   b.template Prop<&TControl::Font, &TControl::SetFont>("Font", ClassTypeInfo<TFont>)

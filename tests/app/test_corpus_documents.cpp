@@ -6,6 +6,7 @@
 #include "app/FormFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
+#include "tests/support/CorpusGuard.h"
 
 namespace {
 
@@ -31,18 +32,21 @@ bool IsRegisteredForm(const String& path) {
   return ReadsCleanly<TForm>(path) && !ReadsCleanly<TFrame>(path);
 }
 
-// Reads a form text into a plain form and writes it again.
+// Reads a form text into a plain form and writes it again, keeping what the
+// file says of itself (its root class, its text style).
 String PlainRoundTrip(const String& text) {
   TForm form(nullptr);
   TStringList events;
+  TFormFileStyle style;
   TStringStream in(text);
-  ReadFormFromStream(in, &form, &events, {}, {});
+  ReadFormFromStream(in, &form, &events, {}, {}, &style);
   TStringStream out("");
-  WriteFormToStream(out, &form, true, &events);
+  WriteFormToStream(out, &form, true, &events, &style);
   return out.DataString();
 }
 
 TEST_F(MainWindowTest, CorpusFormsOpenAndSurviveASaveRoundTrip) {
+  KORVEX_REQUIRE_CORPUS();
   std::vector<String> files;
   for (const char* folder : {"forms-a", "forms-b"})
     for (const auto& entry : fs::directory_iterator(fs::path(KORVEX_CORPUS_DIR) / folder))

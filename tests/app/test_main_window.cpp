@@ -8,10 +8,12 @@
 #include "app/FormFiles.h"
 #include "app/RunForm.h"
 #include "designer/BoundCtrl.h"
+#include "designer/DesignSurface.h"
 #include "designer/TabOrderIcons.h"
 #include "palette/BtnPanel.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ImgList.h"
@@ -656,6 +658,56 @@ TEST_F(MainWindowTest, InsertingAnActionListOpensItsDefaultEditorOnce) {
       EXPECT_EQ(rec.Edited.front(), component);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's Save writes the page's form as its file had it: the
+// root's own name, class, place and visibility, the text style; also when
+// another page holds a form of that name (the reader named it AboutBox_1).
+TEST_F(MainWindowTest, SaveWritesAnOpenedFileBackByteForByte) {
+  const String original = ReadFileText(FixturePath("own_place.dfm"));
+  Open(FixturePath("own_place.dfm"));
+  Open(FixturePath("own_place.dfm"));
+  ASSERT_EQ(Pages(), 2);
+  EXPECT_NE(Root(1)->Name(), "AboutBox") << "two live forms cannot share a name";
+  for (Integer page : {0, 1}) {
+    Main->PageControl1->SetActivePage(Main->PageControl1->Pages(page));
+    String path = TempFile("saved" + IntToStr(page) + ".dfm");
+    Save(path);
+    EXPECT_EQ(ReadFileText(path), original) << "page " << page;
+  }
+  // Saving leaves the form where the surface shows it.
+  auto* form = dynamic_cast<TCustomForm*>(Root(1));
+  TPoint origin = Frame(1)->DesignSurface1->FormOrigin();
+  EXPECT_EQ(form->Left(), origin.X);
+  EXPECT_EQ(form->Top(), origin.Y);
+  EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(MainWindowTest, SaveStartsWithTheFileThePageCameFrom) {
+  Open(FixturePath("own_place.dfm"));
+  ModalSeam::QueueFileName("", mrCancel);
+  Main->FileSave->Execute();
+  EXPECT_EQ(Main->SD->FileName(), FixturePath("own_place.dfm"));
+  EXPECT_EQ(Main->SD->InitialDir(), String(KORVEX_FIXTURES_DIR) + "/app");
+}
+
+// A merged file's Left and Top belong to the form's place in the file; the
+// form stays at the surface origin, where its sizing frame is.
+TEST_F(MainWindowTest, MergeKeepsTheFormAtTheSurfaceOrigin) {
+  Open(FixturePath("bound_form.dfm"));
+  Merge(FixturePath("merge_place.dfm"));
+  auto* form = dynamic_cast<TCustomForm*>(Root(0));
+  TPoint origin = Frame(0)->DesignSurface1->FormOrigin();
+  EXPECT_EQ(form->Left(), origin.X);
+  EXPECT_EQ(form->Top(), origin.Y);
+  String path = TempFile("merged.dfm");
+  Save(path);
+  String text = ReadFileText(path);
+  EXPECT_NE(text.find("\n  Left = 312\n  Top = 205\n"), String::npos) << text;
 }
 
 }  // namespace

@@ -139,6 +139,20 @@ TEST_F(DesignerTest, AWindowedControlInsertedOverIconsStaysBelowThem) {
   EXPECT_GT(ChildIndex(Form, caption), ChildIndex(Form, panel));
 }
 
+// Component icons take no place in the tab order: controls inserted
+// between non-visual components are numbered 0, 1, 2 as a saved file has them.
+TEST_F(DesignerTest, ComponentIconsTakeNoTabOrderPlace) {
+  Activate();
+  std::vector<TWinControl*> panels;
+  for (Integer i = 0; i < 3; ++i) {
+    Designer->InsertNewComponent(TDsnTimer::StaticClass(), Form, 200, 20 + 40 * i, 0, 0);
+    panels.push_back(dynamic_cast<TWinControl*>(
+        Designer->InsertNewComponent(TDsnPanel::StaticClass(), Form, 0, 30 * i, 50, 20)));
+    ASSERT_NE(panels.back(), nullptr);
+  }
+  for (Integer i = 0; i < 3; ++i) EXPECT_EQ(panels[i]->TabOrder(), i);
+}
+
 TEST_F(DesignerTest, DroppingFromAPaletteInsertsTheArmedClass) {
   auto* panel = Add<TDsnPanel>(Form, "Panel1", 40, 40, 200, 150);
   auto* inner = Add<TDsnButton>(panel, "Inner", 10, 10, 60, 20);

@@ -1,33 +1,22 @@
 // korvex-dfm as a user runs it: exit codes and the lines it prints.
 #include <gtest/gtest.h>
-
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 #include "platform/rtl/Types.h"
+#include "tests/tools/ShellRun.h"
 
 namespace {
 
-struct RunResult {
-  int ExitCode = -1;
-  String Output;
-};
+using RunResult = TShellRun;
 
 RunResult RunTool(const String& arguments) {
-  RunResult result;
-  String command = String(KORVEX_DFM_PATH) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.Output.append(buffer, n);
-  int status = pclose(pipe);
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return RunShell(String(KORVEX_DFM_PATH) + " " + arguments + " 2>&1");
 }
 
 class KorvexDfm : public ::testing::Test {
@@ -60,8 +49,8 @@ TEST_F(KorvexDfm, CheckPassesCleanFilesAndReportsEachErrorWithItsObject) {
                         "end\n");
   RunResult bad = RunTool("check " + clean + " " + faulty);
   EXPECT_EQ(bad.ExitCode, 1);
-  EXPECT_EQ(bad.Output, faulty + ": Error reading Root.Bogus: Property Bogus does not exist\n" + faulty +
-                            ": Error reading Thing: Class TNoSuchClass not found\n");
+  EXPECT_EQ(bad.Output, faulty + ": Error reading Root.Bogus: Property Bogus does not exist\n" +
+                            faulty + ": Error reading Thing: Class TNoSuchClass not found\n");
 }
 
 TEST_F(KorvexDfm, CheckNamesTheFileOfInputItCannotRead) {

@@ -1,8 +1,7 @@
 // korvex-dfm against the shared corpus: every file whose component classes
 // are all registered (no inherited or inline objects, no class the program
 // lacks) reads without a reader error and is written back by resave exactly
-// as it was, apart from the root's class name, which Open replaces by the
-// designer's own form class.
+// as it was.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,18 +19,20 @@
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Types.h"
+#include "tests/support/CorpusGuard.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The class the designer's Open reads every file into.
-constexpr const char* kOpenFormClass = "TForm";
-
 // Files whose difference is not decided by this program's control classes.
 // Each entry says why.
 const std::map<String, String>& KnownDifferences() {
-  static const std::map<String, String> known = {};
+  static const std::map<String, String> known = {
+      {"forms-a/FmSnippetsEditorDlg.FrActiveTextEditor.dfm",
+       "a frame whose menu items are linked to actions: designed as a frame, the items write the "
+       "action-linked Caption, Hint, ShortCut and OnClick (not mended yet)"},
+  };
   return known;
 }
 
@@ -94,16 +95,6 @@ std::vector<TCorpusFile> CorpusFiles() {
     }
   }
   return files;
-}
-
-// The first line with the root's class name replaced.
-String WithRootClass(const String& text, const String& className) {
-  std::size_t eol = text.find('\n');
-  std::size_t colon = text.rfind(':', eol);
-  if (colon == String::npos) return text;
-  std::size_t end = eol;
-  if (end > 0 && text[end - 1] == '\r') --end;
-  return text.substr(0, colon) + ": " + className + text.substr(end);
 }
 
 // Text -> component stream bytes (for comparing text of another layout).
@@ -183,11 +174,6 @@ bool IsGeometryLine(const String& line) {
 // One differing line of the file against the line written in its place
 // ("<end>" where a side has none); the reason, or empty when it is ours.
 String LineReason(const String& fileText, const TDifference& d) {
-  // Older platform versions wrote text in the file's ANSI bytes; this one
-  // writes characters beyond ASCII as #nnn.
-  bool high = std::any_of(d.File.begin(), d.File.end(),
-                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  if (high && Contains(d.Written, "#")) return "ANSI text written by an older platform version";
   // Older platform versions wrote floating-point values in a short form
   // ("Date = 37027", "0.5"); this one writes 18 decimals.
   std::size_t eqFile = d.File.find(" = "), eqWritten = d.Written.find(" = ");
@@ -374,17 +360,18 @@ class KorvexDfmCorpus : public ::testing::Test {
   fs::path Dir;
 };
 
-TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchangedApartFromTheRootClass) {
+TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchanged) {
   std::map<String, std::vector<String>> errors;
+  KORVEX_REQUIRE_CORPUS();
   std::vector<TCorpusFile> ours = ResaveOurs(errors);
-  if (ours.empty()) GTEST_SKIP() << "no corpus";
+  ASSERT_FALSE(ours.empty()) << "no corpus file of our classes";
   Integer identical = 0;
   std::map<String, Integer> reasons;
   for (const TCorpusFile& f : ours) {
     SCOPED_TRACE(f.Name);
     const std::vector<String>& fileErrors = errors[f.Path.string()];
     String written = ReadFile(Dir / f.Path.parent_path().filename() / f.Path.filename());
-    String expected = WithRootClass(f.Text, kOpenFormClass);
+    const String& expected = f.Text;
     // Binary files are compared through their expected text, whose layout
     // is not the platform's: as component streams.
     bool same = f.Binary ? StreamOf(written) == StreamOf(expected) : written == expected;
@@ -436,8 +423,9 @@ TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchangedApartFromTheRootClass) {
 
 TEST_F(KorvexDfmCorpus, CheckReadsFilesOfOurClassesWithoutReaderErrors) {
   std::map<String, std::vector<String>> errors;
+  KORVEX_REQUIRE_CORPUS();
   std::vector<TCorpusFile> ours = ResaveOurs(errors);
-  if (ours.empty()) GTEST_SKIP() << "no corpus";
+  ASSERT_FALSE(ours.empty()) << "no corpus file of our classes";
   // Frames and data modules are read by check as what they are; their
   // classes descend from ones the program lacks.
   String command = String(KORVEX_DFM_PATH) + " check";

@@ -34,19 +34,24 @@ class TConvertCommand : public TCommand {
   }
 
   void PrintUsage(std::FILE* out) const override {
-    std::fprintf(out,
-                 "Usage: korvex-dfm convert --to text|binary [--raw] IN OUT\n"
-                 "       korvex-dfm convert --to text|binary [--raw] --out-dir DIR IN...\n\n"
-                 "Reads form files in the text form or the binary form (with or without\n"
-                 "the resource header) and writes them in the form asked for. With\n"
-                 "--out-dir every input is written to DIR under its own name with the\n"
-                 "extension .dfm. An output is replaced only once it is complete.\n\n"
-                 "Options:\n"
-                 "  --to text      write the text form\n"
-                 "  --to binary    write the binary form with the resource header\n"
-                 "  --raw          with --to binary: the bare stream (\"TPF0\"), no header\n"
-                 "  --out-dir DIR  write each input into DIR\n"
-                 "  --help         show this text\n");
+    std::fprintf(
+        out,
+        "Usage: korvex-dfm convert --to text|binary [--raw] IN OUT\n"
+        "       korvex-dfm convert --to text|binary [--raw] --out-dir DIR IN...\n\n"
+        "Reads form files in the text form or the binary form (with or without\n"
+        "the resource header) and writes them in the form asked for. With\n"
+        "--out-dir every input is written to DIR under its own name with the\n"
+        "extension .dfm. An output is replaced only once it is complete.\n"
+        "OUT '-' writes to standard output, so that the command serves version\n"
+        "control as a text conversion of binary form files:\n"
+        "  .gitattributes:  *.dfm diff=dfm\n"
+        "  git config diff.dfm.textconv \"sh -c 'korvex-dfm convert --to text \\\"\\$0\\\" -'\"\n\n"
+        "Options:\n"
+        "  --to text      write the text form\n"
+        "  --to binary    write the binary form with the resource header\n"
+        "  --raw          with --to binary: the bare stream (\"TPF0\"), no header\n"
+        "  --out-dir DIR  write each input into DIR\n"
+        "  --help         show this text\n");
   }
 
   int Run(const std::vector<std::string>& args) override {
@@ -166,6 +171,12 @@ class TConvertCommand : public TCommand {
       LoadFormAsBinary(in, stream);
       std::string bytes = Produce(stream, options);
       stage = out;
+      if (out == "-") {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+            std::fflush(stdout) != 0)
+          throw TFormFileError{"cannot write to standard output"};
+        return true;
+      }
       WriteFileAtomically(out, bytes.data(), bytes.size());
       return true;
     } catch (const TFormFileError& e) {

@@ -1,5 +1,8 @@
-// korvex-dfm resave: reads a form file into a live form the way the
-// designer's Open does and writes it back in the text form, as Save does.
+// korvex-dfm resave: opens a form file through the designer's own Open (a
+// design page with its designer activated on the form) and writes it back
+// through the page's Save, so that the tool answers for the program.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -8,11 +11,12 @@
 #include "tools/korvex-dfm/FormClasses.h"
 
 #ifdef KORVEX_DFM_WITH_UI
-#include "app/FormFiles.h"
+#include "app/DsnFrm.h"
+#include "app/ProgramSetup.h"
+#include "designer/FormDesigner.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"
-#include "tools/korvex-dfm/LoadedForm.h"
 #endif
 
 namespace {
@@ -20,17 +24,20 @@ namespace {
 class TResaveCommand : public TCommand {
  public:
   const char* Name() const override { return "resave"; }
-  const char* Summary() const override { return "open a form file as the designer does and save it as text"; }
+  const char* Summary() const override {
+    return "open a form file as the designer does and save it as text";
+  }
   void PrintUsage(std::FILE* out) const override {
     std::fprintf(out,
-                 "Usage: korvex-dfm resave IN OUT\n"
-                 "       korvex-dfm resave --out-dir DIR IN...\n\n"
+                 "Usage: korvex-dfm resave [--force] IN OUT\n"
+                 "       korvex-dfm resave [--force] --out-dir DIR IN...\n\n"
                  "Reads each form file (text or binary) into a new form, as the designer's\n"
                  "Open does (event handler names are kept as bindings), and writes the form\n"
-                 "back in the text form, as Save does. The root is written with the class\n"
-                 "of the designer's own form (TForm). Reader errors are printed as\n"
-                 "FILE: message; the output is written all the same. Exit status 0 only\n"
-                 "when every file read without an error and was written.\n");
+                 "back in the text form, as Save does. Reader errors are printed as\n"
+                 "FILE: message. A file that read with errors is written only to an\n"
+                 "output that does not exist yet: an existing output is left as it was\n"
+                 "unless --force is given. Exit status 0 only when every file read\n"
+                 "without an error and was written.\n");
   }
 
   int Run(const std::vector<std::string>& args) override {
@@ -39,6 +46,8 @@ class TResaveCommand : public TCommand {
     for (std::size_t i = 0; i < args.size(); ++i) {
       if (args[i] == "--out-dir" && i + 1 < args.size()) {
         outDir = args[++i];
+      } else if (args[i] == "--force") {
+        FForce = true;
       } else if (!args[i].empty() && args[i][0] == '-') {
         PrintUsage(stderr);
         return kExitUsage;
@@ -59,6 +68,7 @@ class TResaveCommand : public TCommand {
     }
 #ifdef KORVEX_DFM_WITH_UI
     RegisterFormClasses();
+    RegisterDesignerProgram();
     int result = kExitOk;
     for (const std::string& in : inputs) {
       std::string out = single;
@@ -77,25 +87,51 @@ class TResaveCommand : public TCommand {
 
 #ifdef KORVEX_DFM_WITH_UI
  private:
-  static bool Resave(const std::string& in, const std::string& out) {
-    TLoadedForm loaded;
-    if (!loaded.Open(in)) {
-      loaded.PrintErrors(in);
+  bool Resave(const std::string& in, const std::string& out) const {
+    std::vector<String> errors;
+    auto print = [&] {
+      for (const String& message : errors)
+        std::fprintf(stdout, "%s: %s\n", in.c_str(), message.c_str());
+    };
+    std::unique_ptr<TFormDocument> document;
+    try {
+      document = ReadFormDocument(in, [&](TReader& reader, const String& message, bool& handled) {
+        // Property errors name their object already; object errors get its name.
+        bool named = message.rfind("Error reading ", 0) == 0;
+        errors.push_back(named ? message : "Error reading " + reader.ObjectName() + ": " + message);
+        handled = true;
+      });
+    } catch (const Exception& e) {
+      errors.push_back(e.Message());
+      print();
       return false;
     }
-    loaded.PrintErrors(in);
+    print();
+    // What read with errors is a part of the file: it never replaces a file
+    // that is there already (often the input itself) unless asked to.
+    struct stat st {};
+    if (!errors.empty() && !FForce && ::stat(out.c_str(), &st) == 0) {
+      std::fprintf(stdout, "%s: not written: %s read with errors (--force writes it)\n",
+                   out.c_str(), in.c_str());
+      return false;
+    }
     try {
-      // Save writes the designed form: the root and everything it owns are
-      // in the designing state, with the bindings put back for the write.
-      loaded.Form()->SetDesigning(true);
-      WriteFormToFile(out, loaded.Form(), true, loaded.Events());
+      // A design page as File > Open makes one, on a window of its own.
+      TForm host(nullptr);
+      host.SetBounds(0, 0, 1024, 768);
+      auto page = std::make_unique<TFrmDsnEdit>(nullptr);
+      page->SetAlign(alClient);
+      page->SetParent(&host);
+      page->DesignDocument(*document);
+      page->SaveDocument(out);
     } catch (const Exception& e) {
       std::fprintf(stdout, "%s: %s\n", out.c_str(), e.Message().c_str());
       return false;
     }
-    return loaded.Errors().empty();
+    return errors.empty();
   }
 #endif
+  bool FForce = false;
 };
 
 const TCommandRegistration kRegistration([]() -> std::unique_ptr<TCommand> {

@@ -326,11 +326,21 @@ TColor FromQColor(const QColor& c) {
 // form's author placed them, and its heights are DejaVu Sans' (13 pixels for
 // a height of -11, as the platform's MS Sans Serif).
 QFont ToQFont(const TFont* f) {
+  // Fonts need the font database, which only a running application has:
+  // controls measure text while they are read, before any window exists.
+  ws::EnsureApplication();
   QFont q;
   String name = f->GetName();
   QString own = QString::fromStdString(name);
+  // The platform's families first, then fonts made with the same character
+  // widths (Liberation for Arial, Times New Roman and Courier New), then
+  // the closest fonts every machine here has.
   if (name == "Courier New" || name == "Courier" || name == "Fixedsys" || name == "Consolas")
-    q.setFamilies({own, "DejaVu Sans Mono", "monospace"});
+    q.setFamilies({own, "Liberation Mono", "DejaVu Sans Mono", "monospace"});
+  else if (name == "Times New Roman" || name == "Times")
+    q.setFamilies({own, "Liberation Serif", "DejaVu Serif", "serif"});
+  else if (name == "Arial" || name == "Helvetica")
+    q.setFamilies({own, "Liberation Sans", "DejaVu Sans Condensed", "sans-serif"});
   else
     q.setFamilies({own, "DejaVu Sans Condensed", "DejaVu Sans", "sans-serif"});
   Integer h = f->GetHeight();

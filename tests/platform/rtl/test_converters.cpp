@@ -17,6 +17,7 @@
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/ResourceHeader.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/CorpusGuard.h"
 
 namespace {
 
@@ -84,8 +85,7 @@ const std::vector<CorpusFile>& Corpus() {
   return files;
 }
 
-#define REQUIRE_CORPUS() \
-  if (Corpus().empty()) GTEST_SKIP() << "corpus not found at " KORVEX_CORPUS_DIR
+#define REQUIRE_CORPUS() KORVEX_REQUIRE_CORPUS()
 
 TEST(ConverterCorpus, EveryTextFileGivesTheExpectedBinaryStream) {
   REQUIRE_CORPUS();

@@ -12,6 +12,7 @@
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
+#include "tests/support/CorpusGuard.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ String ReadFile(const fs::path& p) {
 TEST(CorpusForms, RootPropertiesComeBackUnchanged) {
   RegisterTestControls();
   Application->Initialize();
+  KORVEX_REQUIRE_CORPUS();
   fs::path corpus = KORVEX_CORPUS_DIR;
-  if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
   Integer checked = 0;
   std::vector<String> failures;
   for (const char* folder : {"forms-a", "forms-b"}) {

@@ -325,7 +325,12 @@ QWidget* MakeMemo(QWidget* parent, ws::TWindow* w) {
   QPointer<QPlainTextEdit> guard(e);
   w->GetTextFn = [guard](String& t) {
     if (!guard) return false;
-    t = ToPlatformLines(guard->toPlainText());
+    // The raw text keeps no-break spaces, which toPlainText turns into
+    // plain ones: a memo gives back the very lines it was given.
+    QString text = guard->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    t = ToPlatformLines(text);
     return true;
   };
   w->SetTextFn = [guard, state](const String& t) {

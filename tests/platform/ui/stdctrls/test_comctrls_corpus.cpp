@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "test_comctrls_support.h"
+#include "tests/support/CorpusGuard.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ TOutcome CheckCorpus() {
 class ComCtrlsCorpus : public StdCtrlsTest {};
 
 TEST_F(ComCtrlsCorpus, OurObjectsReadWithoutErrorsAndWriteBackUnchanged) {
+  KORVEX_REQUIRE_CORPUS();
   TOutcome out = CheckCorpus();
   if (out.Files == 0) GTEST_SKIP() << "no corpus";
   std::ostringstream others;

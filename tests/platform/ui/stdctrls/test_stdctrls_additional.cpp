@@ -19,6 +19,7 @@
 #include "platform/ui/stdctrls/Jpeg.h"
 #include "platform/ui/stdctrls/Mask.h"
 #include "platform/ui/stdctrls/ValEdit.h"
+#include "tests/support/CorpusGuard.h"
 
 namespace {
 
@@ -327,6 +328,7 @@ TEST_F(Additional, ImagePlacesItsPictureAsStretchCenterAndProportionalSay) {
 // A form's JPEG picture reads into a JPEG image of the picture's size and
 // is written back byte for byte (the compressed data is kept, not redone).
 TEST_F(Additional, JpegPicturesOfFormsReadAndWriteBackUnchanged) {
+  KORVEX_REQUIRE_CORPUS();
   const String text = ReadCorpusFile("forms-b/0d27aa_U_Biltmore.dfm");
   ASSERT_FALSE(text.empty());
   auto read = ReadFormText(text);

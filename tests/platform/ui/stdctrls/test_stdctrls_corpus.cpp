@@ -15,6 +15,7 @@
 #include "platform/rtl/ResourceHeader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
+#include "tests/support/CorpusGuard.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ bool HandEdited(const String& text) {
 class StdCtrlsCorpus : public StdCtrlsTest {};
 
 TEST_F(StdCtrlsCorpus, CoveredFilesReadWithoutErrorsAndWriteBackUnchanged) {
+  KORVEX_REQUIRE_CORPUS();
   std::vector<TCorpusForm> files = CoveredFiles();
   if (files.empty()) GTEST_SKIP() << "no corpus";
   Integer same = 0, handEdited = 0;
