@@ -101,7 +101,7 @@ TEST_F(DocumentsTest, SavedAndOpenedDocumentsAreUnmodified) {
   Change(0);
   Save(TempFile("A.dfm"));
   EXPECT_FALSE(Frame(0)->FormDesigner->IsModified());
-  EXPECT_EQ(Frame(0)->FileName, TempFile("A.dfm"));
+  EXPECT_EQ(Frame(0)->FileName(), TempFile("A.dfm"));
   Open(TempFile("A.dfm"));
   EXPECT_FALSE(Frame(1)->FormDesigner->IsModified());
   Main->FileCloseAll->Execute();
@@ -275,7 +275,7 @@ TEST_F(DocumentsTest, LeftOverDocumentsAreOfferedAndRestored) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_NE(questions[0].find("/home/u/Lost.dfm"), String::npos);
   ASSERT_EQ(Pages(), 2);
-  EXPECT_EQ(Frame(0)->FileName, "/home/u/Lost.dfm");
+  EXPECT_EQ(Frame(0)->FileName(), "/home/u/Lost.dfm");
   EXPECT_TRUE(Frame(0)->FormDesigner->IsModified());
   EXPECT_NE(Root(0)->FindComponent("Kept1"), nullptr);
   EXPECT_EQ(Lines(Frame(0)->FormDesigner->EventStore()),
