@@ -72,6 +72,8 @@ void TzCustomFormDesigner::DesignMouseDown(TControl* sender, TMouseButton button
   TPoint p{x, y};
   TControl* hit = HitTest(p);
   if (InplaceEditorOpen()) CloseInplaceEditor(true);
+  // Shown tab-order badges take the press first: it numbers a control.
+  if (TabOrderBadgesShown() && OfferPressToBadges(hit)) return;
   TControl* object = hit == FDesignContainer ? nullptr : hit;
   TControl* marked = FSelMarker->MarkedControl();
 

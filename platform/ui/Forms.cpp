@@ -1233,6 +1233,8 @@ bool TCustomForm::IsShortCut(Word key, TShiftState shift) {
       if (al->IsShortCut(key, shift)) return true;
     }
   }
+  // F10 opens the menu bar, as on every desktop.
+  if (key == VK_F10 && shift.Empty() && Menu() && FWindow) return ws::ActivateMenuBar(FWindow);
   return false;
 }
 
