@@ -30,10 +30,12 @@ void SetTextEditModeAvailable(bool available);
 bool TextEditModeAvailable();
 
 // ---- Designer actions
-class TDesignerAction : public TCustomAction {
-  DECLARE_CLASS(TDesignerAction, TCustomAction)
+// A TAction, so that the host's form file sets the published caption, hint,
+// image, shortcut and category.
+class TDesignerAction : public TAction {
+  DECLARE_CLASS(TDesignerAction, TAction)
  public:
-  explicit TDesignerAction(TComponent* owner) : TCustomAction(owner) {}
+  explicit TDesignerAction(TComponent* owner) : TAction(owner) {}
   // Enables (and checks) from the current designer; always handled.
   bool Update() override;
   // Runs the command on the current designer; nothing without one.
