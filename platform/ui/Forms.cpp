@@ -1096,6 +1096,11 @@ TModalResult TCustomForm::ShowModal() {
       Application->ModalFinished();
     }
   } guard{this};
+  // The form that was active gets its activation back when this one goes,
+  // also where no window manager hands it back.
+  TCustomForm* wasActive = Screen->ActiveForm();
+  TComponentRef previous;
+  if (wasActive != this) previous.Set(wasActive);
   Show();
   if (FWindow) ws::SetModal(FWindow, true);
   TModalAnswer answer;
@@ -1129,6 +1134,8 @@ TModalResult TCustomForm::ShowModal() {
   }
   if (FWindow) ws::SetModal(FWindow, false);
   Hide();
+  if (auto* back = static_cast<TCustomForm*>(previous.Get()); back && back->FWindow && back->Visible())
+    ws::Activate(back->FWindow);
   return FModalResult;
 }
 
