@@ -334,7 +334,8 @@ class TzCustomFormDesigner : public TBaseDesigner,
   // 4 space equally, 5 centre in the parent.
   void AlignSelection(Integer horzMode, Integer vertMode);
   // Modes 0 no change, 1 shrink to smallest, 2 grow to largest, 3 the value.
-  void SizeSelection(Integer widthMode, Integer heightMode, Integer heightValue, Integer widthValue);
+  void SizeSelection(Integer widthMode, Integer heightMode, Integer heightValue,
+                     Integer widthValue);
   // Scales the design by percent / 100 when 40 <= percent <= 400.
   void ScaleDesign(Integer percent);
   void FlipSelectionChildren(bool all);
@@ -589,8 +590,10 @@ class TzCustomFormDesigner : public TBaseDesigner,
   std::unique_ptr<TStrings> FEventStore;
   std::unique_ptr<TBitmap> FGridBitmap;
   std::unique_ptr<TControlGroups> FControlGroups;
-  // The selected controls (grab handles left out) and their new bounds,
-  // placed in one batch with one realignment of each parent.
+  // New bounds in one batch of window placements, each parent realigned once.
+  void SetBoundsBatched(const std::vector<std::pair<TControl*, TRect>>& places);
+  // The same for the selection, then its marks, handles and guidelines
+  // follow and one NotifyModified records the step.
   void PlaceSelection(const std::vector<std::pair<TControl*, TRect>>& places);
   std::vector<TControl*> SelectedControls() const;
 

@@ -122,25 +122,28 @@ std::vector<TControl*> TzCustomFormDesigner::SelectedControls() const {
   return controls;
 }
 
-void TzCustomFormDesigner::PlaceSelection(const std::vector<std::pair<TControl*, TRect>>& places) {
-  std::vector<TPoint> oldMarks = ComputeCornerMarks();
+void TzCustomFormDesigner::SetBoundsBatched(
+    const std::vector<std::pair<TControl*, TRect>>& places) {
   std::vector<TWinControl*> parents;
   for (const auto& [c, r] : places)
     if (TWinControl* p = c->Parent();
         p && std::find(parents.begin(), parents.end(), p) == parents.end())
       parents.push_back(p);
-  {
-    TWindowPosBatch batch;
-    for (TWinControl* p : parents) p->DisableAlign();
-    try {
-      for (const auto& [c, r] : places)
-        c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    } catch (...) {
-      for (TWinControl* p : parents) p->EnableAlign();
-      throw;
-    }
+  TWindowPosBatch batch;
+  for (TWinControl* p : parents) p->DisableAlign();
+  try {
+    for (const auto& [c, r] : places)
+      c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  } catch (...) {
     for (TWinControl* p : parents) p->EnableAlign();
+    throw;
   }
+  for (TWinControl* p : parents) p->EnableAlign();
+}
+
+void TzCustomFormDesigner::PlaceSelection(const std::vector<std::pair<TControl*, TRect>>& places) {
+  std::vector<TPoint> oldMarks = ComputeCornerMarks();
+  SetBoundsBatched(places);
   if (!oldMarks.empty()) {
     FCornerMarks = ComputeCornerMarks();
     InvalidateCornerMarks(oldMarks);
