@@ -7,6 +7,7 @@
 #include "app/FormFilesDesigner.h"
 #include "app/RunForm.h"
 #include "app/Recovery.h"
+#include "commands/DesignerActions.h"
 #include "designer/FormDesigner.h"
 #include "objtree/ObjTreeFrame.h"
 #include "palette/PaletteTab.h"
@@ -103,66 +104,11 @@ IMPLEMENT_CLASS(TSDIForm) {
   b.Method<&TSDIForm::actBDSStyleUpdate>("actBDSStyleUpdate", TypeInfo_TNotifyEvent);
   b.Method<&TSDIForm::actReadOnlyExecute>("actReadOnlyExecute", TypeInfo_TNotifyEvent);
   b.Method<&TSDIForm::actReadOnlyUpdate>("actReadOnlyUpdate", TypeInfo_TNotifyEvent);
-  b.Method<&TSDIForm::DesignerActionExecute>("DesignerActionExecute", TypeInfo_TNotifyEvent);
-  b.Method<&TSDIForm::DesignerActionUpdate>("DesignerActionUpdate", TypeInfo_TNotifyEvent);
 }
 
 namespace {
 
 Integer GNewFormCounter = 1;
-
-// What a designer action does until the designer commands bring their own
-// action classes.
-enum class TDsnKind { Layout, SelLayout, Edit, Lock, TextEdit, Group, Ungroup, ShowTabOrder };
-struct TDsnRule {
-  TAction* TSDIForm::*Field;
-  TDsnKind Kind;
-  Integer Code;  // layout command or edit action code
-};
-
-const TDsnRule kDsnRules[] = {
-    {&TSDIForm::dsnAlignToGrid1, TDsnKind::SelLayout, lcAlignToGrid},
-    {&TSDIForm::dsnBringToFront1, TDsnKind::SelLayout, lcBringToFront},
-    {&TSDIForm::dsnSendToBack1, TDsnKind::SelLayout, lcSendToBack},
-    {&TSDIForm::dsnAlignmentDlg1, TDsnKind::SelLayout, lcAlignDialog},
-    {&TSDIForm::dsnSizeDlg1, TDsnKind::SelLayout, lcSizeDialog},
-    {&TSDIForm::dsnScale1, TDsnKind::Layout, lcScaleDialog},
-    {&TSDIForm::dsnTabOrderDlg1, TDsnKind::Layout, lcTabOrderDialog},
-    {&TSDIForm::dsnCreationOrderDlg1, TDsnKind::Layout, lcCreationOrderDialog},
-    {&TSDIForm::dsnFlipChildrenAll1, TDsnKind::Layout, lcFlipAll},
-    {&TSDIForm::dsnFlipChildren1, TDsnKind::Layout, lcFlipSelected},
-    {&TSDIForm::dsnUndo1, TDsnKind::Edit, eaUndo},
-    {&TSDIForm::dsnRedo1, TDsnKind::Edit, eaRedo},
-    {&TSDIForm::dsnCut1, TDsnKind::Edit, eaCut},
-    {&TSDIForm::dsnCopy1, TDsnKind::Edit, eaCopy},
-    {&TSDIForm::dsnPaste1, TDsnKind::Edit, eaPaste},
-    {&TSDIForm::dsnDelete1, TDsnKind::Edit, eaDelete},
-    {&TSDIForm::dsnSelectAll1, TDsnKind::Edit, eaSelectAll},
-    {&TSDIForm::dsnLockControls1, TDsnKind::Lock, 0},
-    {&TSDIForm::dsnTextEditMode1, TDsnKind::TextEdit, 0},
-    {&TSDIForm::dsnGroupControls1, TDsnKind::Group, 0},
-    {&TSDIForm::dsnUngroupControls1, TDsnKind::Ungroup, 0},
-    {&TSDIForm::dsnShowTabOrder1, TDsnKind::ShowTabOrder, 0},
-};
-
-TEditStateFlag EditFlag(Integer code) {
-  switch (code) {
-    case eaUndo:
-      return esCanUndo;
-    case eaRedo:
-      return esCanRedo;
-    case eaCut:
-      return esCanCut;
-    case eaCopy:
-      return esCanCopy;
-    case eaPaste:
-      return esCanPaste;
-    case eaDelete:
-      return esCanDelete;
-    default:
-      return esCanSelectAll;
-  }
-}
 
 // Keys pressed on a designed form go to its designer, not to the window's
 // shortcut handling; the designer hands on what it did not use, and the
@@ -182,14 +128,6 @@ class TDesignerShortCuts : public IDesignerHostListener {
  private:
   TSDIForm* FMain;
 };
-
-TzFormDesigner* CurrentDesigner() {
-  try {
-    return DesignerFromInterface(nullptr);
-  } catch (const EInvalidCast&) {
-    return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -516,71 +454,12 @@ void TSDIForm::actReadOnlyUpdate(TObject* sender) {
 
 // ---- Designer actions: they work on the designer manager's current designer
 // --------------------------
-void TSDIForm::DesignerActionUpdate(TObject* sender) {
-  for (const TDsnRule& rule : kDsnRules) {
-    TAction* action = this->*rule.Field;
-    if (action != sender) continue;
-    TzFormDesigner* designer = CurrentDesigner();
-    bool enabled = designer != nullptr;
-    if (designer) {
-      size_t selected = designer->Selection().size();
-      switch (rule.Kind) {
-        case TDsnKind::SelLayout:
-        case TDsnKind::Ungroup:
-          enabled = selected >= 1;
-          break;
-        case TDsnKind::Group:
-          enabled = selected >= 2;
-          break;
-        case TDsnKind::Edit:
-          enabled = designer->QueryEditState().Contains(EditFlag(rule.Code));
-          break;
-        default:
-          break;
-      }
-    }
-    action->SetEnabled(enabled);
-    if (rule.Kind == TDsnKind::Lock) action->SetChecked(designer && designer->LockControls());
-    if (rule.Kind == TDsnKind::TextEdit) action->SetChecked(designer && designer->TextEditMode());
-    return;
-  }
-}
-
-void TSDIForm::DesignerActionExecute(TObject* sender) {
-  TzFormDesigner* designer = CurrentDesigner();
-  if (!designer) return;
-  for (const TDsnRule& rule : kDsnRules) {
-    if (this->*rule.Field != sender) continue;
-    switch (rule.Kind) {
-      case TDsnKind::Layout:
-      case TDsnKind::SelLayout:
-        designer->ExecuteLayoutCommand(rule.Code);
-        break;
-      case TDsnKind::Edit:
-        designer->ExecuteEditAction(rule.Code);
-        break;
-      case TDsnKind::Lock:
-        designer->SetLockControls(!designer->LockControls());
-        break;
-      case TDsnKind::TextEdit:
-        designer->SetTextEditMode(!designer->TextEditMode());
-        break;
-      case TDsnKind::ShowTabOrder:
-        designer->ShowTabOrderBadges();
-        break;
-      case TDsnKind::Group:
-      case TDsnKind::Ungroup:
-        break;  // control groups come with the layout commands
-    }
-    return;
-  }
-}
-
 void RegisterMainWindowClasses() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterDsnFrmClasses();
+  RegisterDesignerActionClasses();
   RegisterClass(TSDIForm::StaticClass());
   // The live forms are the application's top-level components: a form read
   // from a file takes a name that none of them has (Form1_1 beside Form1).

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/DesignerActions.h"
 #include "platform/ui/Forms.h"
 
 class TAction;
@@ -96,30 +97,29 @@ class TSDIForm : public TForm {
   TAction* actBDSStyle = nullptr;
   TAction* actReadOnly = nullptr;
 
-  // The designer actions; their own classes replace these plain actions
-  // once the designer commands exist.
-  TAction* dsnAlignToGrid1 = nullptr;
-  TAction* dsnBringToFront1 = nullptr;
-  TAction* dsnSendToBack1 = nullptr;
-  TAction* dsnAlignmentDlg1 = nullptr;
-  TAction* dsnSizeDlg1 = nullptr;
-  TAction* dsnScale1 = nullptr;
-  TAction* dsnTabOrderDlg1 = nullptr;
-  TAction* dsnCreationOrderDlg1 = nullptr;
-  TAction* dsnFlipChildrenAll1 = nullptr;
-  TAction* dsnFlipChildren1 = nullptr;
-  TAction* dsnCopy1 = nullptr;
-  TAction* dsnCut1 = nullptr;
-  TAction* dsnDelete1 = nullptr;
-  TAction* dsnPaste1 = nullptr;
-  TAction* dsnLockControls1 = nullptr;
-  TAction* dsnSelectAll1 = nullptr;
-  TAction* dsnUndo1 = nullptr;
-  TAction* dsnRedo1 = nullptr;
-  TAction* dsnTextEditMode1 = nullptr;
-  TAction* dsnGroupControls1 = nullptr;
-  TAction* dsnUngroupControls1 = nullptr;
-  TAction* dsnShowTabOrder1 = nullptr;
+  // The designer actions (commands/DesignerActions.h).
+  TdsnAlignToGrid* dsnAlignToGrid1 = nullptr;
+  TdsnBringToFront* dsnBringToFront1 = nullptr;
+  TdsnSendToBack* dsnSendToBack1 = nullptr;
+  TdsnAlignmentDlg* dsnAlignmentDlg1 = nullptr;
+  TdsnSizeDlg* dsnSizeDlg1 = nullptr;
+  TdsnScale* dsnScale1 = nullptr;
+  TdsnTabOrderDlg* dsnTabOrderDlg1 = nullptr;
+  TdsnCreationOrderDlg* dsnCreationOrderDlg1 = nullptr;
+  TdsnFlipChildrenAll* dsnFlipChildrenAll1 = nullptr;
+  TdsnFlipChildren* dsnFlipChildren1 = nullptr;
+  TdsnCopy* dsnCopy1 = nullptr;
+  TdsnCut* dsnCut1 = nullptr;
+  TdsnDelete* dsnDelete1 = nullptr;
+  TdsnPaste* dsnPaste1 = nullptr;
+  TdsnLockControls* dsnLockControls1 = nullptr;
+  TdsnSelectAll* dsnSelectAll1 = nullptr;
+  TdsnUndo* dsnUndo1 = nullptr;
+  TdsnRedo* dsnRedo1 = nullptr;
+  TdsnTextEditMode* dsnTextEditMode1 = nullptr;
+  TdsnGroupControls* dsnGroupControls1 = nullptr;
+  TdsnUngroupControls* dsnUngroupControls1 = nullptr;
+  TdsnShowTabOrder* dsnShowTabOrder1 = nullptr;
 
   // ---- Published handlers
   void FormCreate(TObject* sender);
@@ -145,8 +145,6 @@ class TSDIForm : public TForm {
   void actBDSStyleUpdate(TObject* sender);
   void actReadOnlyExecute(TObject* sender);
   void actReadOnlyUpdate(TObject* sender);
-  void DesignerActionExecute(TObject* sender);
-  void DesignerActionUpdate(TObject* sender);
 
  private:
   TFrmDsnEdit* ActiveFrame() const;

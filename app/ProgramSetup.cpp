@@ -3,6 +3,7 @@
 #include "app/MainForm.h"
 #include "designer/FormDesigner.h"
 #include "objtree/VCLSprigs.h"
+#include "editors/PendingEditors.h"
 #include "platform/db/DBRegister.h"
 #include "platform/db/ui/DBCtrlsRegister.h"
 #include "platform/ui/stdctrls/StdRegister.h"
@@ -24,5 +25,6 @@ void RegisterDesignerProgram() {
   // views that come later read (editors, categories, node classes).
   RegisterStandardCatalogue();
   RegisterStandardSprigs();
+  RegisterStandardComponentEditors();
   RegisterMainWindowClasses();
 }

@@ -72,6 +72,8 @@ void TzCustomFormDesigner::DesignMouseDown(TControl* sender, TMouseButton button
   TPoint p{x, y};
   TControl* hit = HitTest(p);
   if (InplaceEditorOpen()) CloseInplaceEditor(true);
+  // Shown tab-order badges take the press first: it numbers a control.
+  if (TabOrderBadgesShown() && OfferPressToBadges(hit)) return;
   TControl* object = hit == FDesignContainer ? nullptr : hit;
   TControl* marked = FSelMarker->MarkedControl();
 
@@ -525,21 +527,11 @@ void TzCustomFormDesigner::DesignMouseUp(TControl* sender, TMouseButton button, 
 // windows in one pass.
 void TzCustomFormDesigner::ChangeBounds(const std::vector<TControl*>& controls, Integer dx,
                                         Integer dy, Integer dw, Integer dh) {
-  std::vector<TWinControl*> parents;
+  std::vector<std::pair<TControl*, TRect>> places;
   for (TControl* c : controls)
-    if (TWinControl* p = c->Parent();
-        p && std::find(parents.begin(), parents.end(), p) == parents.end())
-      parents.push_back(p);
-  TWindowPosBatch batch;
-  for (TWinControl* p : parents) p->DisableAlign();
-  try {
-    for (TControl* c : controls)
-      c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width() + dw, c->Height() + dh);
-  } catch (...) {
-    for (TWinControl* p : parents) p->EnableAlign();
-    throw;
-  }
-  for (TWinControl* p : parents) p->EnableAlign();
+    places.emplace_back(c,
+                        Bounds(c->Left() + dx, c->Top() + dy, c->Width() + dw, c->Height() + dh));
+  SetBoundsBatched(places);
 }
 
 // ---- Keys
@@ -568,21 +560,14 @@ void TzCustomFormDesigner::ApplyKeyboardMove(Word key, TShiftState shift) {
     default:
       return;
   }
-  std::vector<TPoint> oldMarks = ComputeCornerMarks();
-  std::vector<TControl*> controls;
+  std::vector<std::pair<TControl*, TRect>> places;
   for (TComponent* c : FSelection)
-    if (auto* control = dynamic_cast<TControl*>(c)) controls.push_back(control);
+    if (auto* control = dynamic_cast<TControl*>(c))
+      places.emplace_back(control, Bounds(control->Left() + dx, control->Top() + dy,
+                                          control->Width() + dw, control->Height() + dh));
   // Nothing selected to move or size: no change, no undo step.
-  if (controls.empty()) return;
-  ChangeBounds(controls, dx, dy, dw, dh);
-  if (!oldMarks.empty()) {
-    FCornerMarks = ComputeCornerMarks();
-    InvalidateCornerMarks(oldMarks);
-    InvalidateCornerMarks(FCornerMarks);
-  }
-  UpdateMarkers();
-  RefreshStaticGuidelines();
-  NotifyModified();
+  if (places.empty()) return;
+  PlaceSelection(places);
 }
 
 void TzCustomFormDesigner::DesignKeyDown(TControl* sender, Word& key, TShiftState shift) {

@@ -4,6 +4,7 @@
 
 #include "app/FormFiles.h"
 #include "designer/BoundCtrl.h"
+#include "designer/ControlGroups.h"
 #include "designer/DesignSurface.h"
 #include "designer/OwnerDsnForm.h"
 #include "designer/TabOrderIcons.h"
@@ -239,7 +240,8 @@ TzCustomFormDesigner::TzCustomFormDesigner(TComponent* owner)
       FSelMarker(std::make_unique<TzBoundCtrl>(this)),
       FTabOrderIcons(std::make_unique<TTabOrderIcons>(this)),
       FEventStore(std::make_unique<TStringList>()),
-      FPasteInfo(std::make_unique<TPasteInfo>()) {
+      FPasteInfo(std::make_unique<TPasteInfo>()),
+      FControlGroups(std::make_unique<TControlGroups>(this)) {
   FCaptionFont->OnChangeProc = [this] { FreeComponentIcons(), CreateComponentIcons(); };
   FSelMarker->OnChanged = [this](bool) {
     UpdateMarkers();
@@ -448,6 +450,7 @@ void TzCustomFormDesigner::Deactivate() {
   FHookedForm = nullptr;
   EmptySelection();
   ClearControlGroups();
+  HideTabOrderBadges();
   CloseInplaceEditor(false);
   DesignerManager()->RemoveListener(AsListener(this));
   FreeComponentIcons();

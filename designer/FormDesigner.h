@@ -30,6 +30,7 @@ class TCustomFrame;
 class TDataModuleContainer;
 class TReader;
 class TPasteInfo;
+class TControlGroups;
 
 // ---- Settings types --------------------------------------------------------------------------
 enum TGuidelinesStyle {
@@ -216,6 +217,10 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void SetEventStore(const TStrings* lines);
   String GetScriptProcName(TPersistent* instance, PPropInfo propInfo);
   void SetScriptProcName(TPersistent* instance, PPropInfo propInfo, const String& name);
+  // Opens the handler of an event: the stored handler name, or a new one made
+  // from the object's name and the event's name without "On" ("Button1Click",
+  // "FormCreate" for the root) and stored; then OnShowMethod. Returns the name.
+  String OpenEventHandler(TPersistent* instance, PPropInfo propInfo);
 
   // ---- IDesignerHook (the platform's form hook)
   bool IsDesignMsg(TControl* sender, TMessage& message) override {
@@ -327,12 +332,42 @@ class TzCustomFormDesigner : public TBaseDesigner,
   void ShowLocalMenu(Integer x, Integer y);
   TPopupMenu* InternalMenu() const { return FInternalMenu; }
   TComponent* MenuComponent() const { return FMenuComponent; }
-  virtual void ExecuteLayoutCommand(Integer code) {}
+  virtual void ExecuteLayoutCommand(Integer code);
   virtual void CancelDrag();
   bool Dragging() const { return FDragging; }
   virtual void UpdateMarkers();
-  virtual void ShowTabOrderBadges() {}
+  virtual void ShowTabOrderBadges();
   virtual void StartTextEdit() {}
+
+  // ---- Layout commands (LayoutCommands.cpp); each ends with one NotifyModified
+  void AlignToGrid();
+  void BringSelectionToFront();
+  void SendSelectionToBack();
+  // Modes 0 no change, 1 left/top sides, 2 centres, 3 right sides/bottoms,
+  // 4 space equally, 5 centre in the parent.
+  void AlignSelection(Integer horzMode, Integer vertMode);
+  // Modes 0 no change, 1 shrink to smallest, 2 grow to largest, 3 the value.
+  void SizeSelection(Integer widthMode, Integer heightMode, Integer heightValue,
+                     Integer widthValue);
+  // Scales the design by percent / 100 when 40 <= percent <= 400.
+  void ScaleDesign(Integer percent);
+  void FlipSelectionChildren(bool all);
+  void GroupSelection();
+  void UngroupSelection();
+  TControlGroups* ControlGroups() const { return FControlGroups.get(); }
+  // The controls the tab order dialog lists, in tab order, and their parent.
+  std::vector<TWinControl*> TabOrderDialogControls() const;
+  // Gives each control its index as tab order.
+  void ApplyTabOrder(const std::vector<TWinControl*>& controls);
+  // The components the creation order dialog lists, in ownership order.
+  std::vector<TComponent*> CreationOrderComponents() const;
+  void ApplyCreationOrder(const std::vector<TComponent*>& components);
+  // A press on a designed object while badges show: the container's child
+  // holding it takes the next number; false when the press is not theirs
+  // (the badges are hidden then).
+  bool OfferPressToBadges(TControl* pressed);
+  // Sets the tab order of a badge's control to the next number.
+  void NumberBadgeControl(TWinControl* control);
 
   // ---- Locking predicates
   virtual bool IsComponentLocked(TComponent* component);
@@ -415,10 +450,10 @@ class TzCustomFormDesigner : public TBaseDesigner,
   const std::vector<TPoint>& CornerMarks() const { return FCornerMarks; }
 
  protected:
-  // Members of the control groups (layout commands) of a control; none yet.
-  virtual void ControlGroupOf(TControl* control, std::vector<TControl*>& members) {}
-  virtual bool TabOrderBadgesShown() const { return false; }
-  virtual void HideTabOrderBadges() {}
+  // Members of the control groups (layout commands) of a control.
+  virtual void ControlGroupOf(TControl* control, std::vector<TControl*>& members);
+  virtual bool TabOrderBadgesShown() const;
+  virtual void HideTabOrderBadges();
   // Guideline snapping of a moving or sizing drag: the offset to subtract
   // on each axis and whether a guideline was found there.
   virtual void GuidelineOffset(const TRect& dragRect, Integer& dx, Integer& dy, bool& guidedX,
@@ -482,8 +517,8 @@ class TzCustomFormDesigner : public TBaseDesigner,
   virtual void RemoveGuidelines() {}
   virtual void CloseInplaceEditor(bool apply) {}
   virtual bool InplaceEditorOpen() const { return false; }
-  virtual void ClearControlGroups() {}
-  virtual void RemoveFromControlGroups(TPersistent* instance) {}
+  virtual void ClearControlGroups();
+  virtual void RemoveFromControlGroups(TPersistent* instance);
 
   // The control (or icon) of the design that the sender stands for.
   TControl* DesignObjectOf(TControl* sender) const;
@@ -567,6 +602,13 @@ class TzCustomFormDesigner : public TBaseDesigner,
   std::shared_ptr<IComponentEditor> FMenuEditor;
   std::unique_ptr<TStrings> FEventStore;
   std::unique_ptr<TBitmap> FGridBitmap;
+  std::unique_ptr<TControlGroups> FControlGroups;
+  // New bounds in one batch of window placements, each parent realigned once.
+  void SetBoundsBatched(const std::vector<std::pair<TControl*, TRect>>& places);
+  // The same for the selection, then its marks, handles and guidelines
+  // follow and one NotifyModified records the step.
+  void PlaceSelection(const std::vector<std::pair<TControl*, TRect>>& places);
+  std::vector<TControl*> SelectedControls() const;
 
   // Undo snapshots, index 0 the newest.
   std::vector<std::unique_ptr<TMemoryStream>> FUndoList;

@@ -8,24 +8,10 @@
 # or scripts/build.sh build) and the packages scripts/setup.sh installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-/tmp/korvex-walkthrough}")
-mkdir -p "$out"
-export DISPLAY=:${KORVEX_WALK_DISPLAY:-77}
-Xvfb "$DISPLAY" -screen 0 1400x900x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $designer $xvfb 2>/dev/null || true' EXIT
-sleep 2
-build/app/korvex-designer >"$out/designer.log" 2>&1 &
-designer=$!
-sleep 5
-
-# Positions are relative to the main window's top-left corner.
-read -r wx wy ww < <(xdotool search --sync --name "Korvex Form Designer Pro" getwindowgeometry --shell |
-  awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x, y, w}')
-# The palette is aligned to the window's right edge; its Button sits this far from it.
-button_x=$((ww - 268))
-at() { echo $((wx + $1)) $((wy + $2)); }
-shot() { sleep 0.8; import -window root "$out/$1.png"; }
+default_out=/tmp/korvex-walkthrough
+default_display=77
+# shellcheck source=scripts/walkthrough-common.sh
+source scripts/walkthrough-common.sh "$@"
 drag() {  # drag from (x1, y1) to (x2, y2) in small steps, as a hand would
   xdotool mousemove $(at "$1" "$2"); sleep 0.3; xdotool mousedown 1; sleep 0.3
   for s in 1 2 3 4; do

@@ -1102,6 +1102,11 @@ TModalResult TCustomForm::ShowModal() {
       Application->ModalFinished();
     }
   } guard{this};
+  // The form that was active gets its activation back when this one goes,
+  // also where no window manager hands it back.
+  TCustomForm* wasActive = Screen->ActiveForm();
+  TComponentRef previous;
+  if (wasActive != this) previous.Set(wasActive);
   Show();
   if (FWindow) ws::SetModal(FWindow, true);
   TModalAnswer answer;
@@ -1135,6 +1140,8 @@ TModalResult TCustomForm::ShowModal() {
   }
   if (FWindow) ws::SetModal(FWindow, false);
   Hide();
+  if (auto* back = static_cast<TCustomForm*>(previous.Get()); back && back->FWindow && back->Visible())
+    ws::Activate(back->FWindow);
   return FModalResult;
 }
 
@@ -1239,6 +1246,8 @@ bool TCustomForm::IsShortCut(Word key, TShiftState shift) {
       if (al->IsShortCut(key, shift)) return true;
     }
   }
+  // F10 opens the menu bar, as on every desktop.
+  if (key == VK_F10 && shift.Empty() && Menu() && FWindow) return ws::ActivateMenuBar(FWindow);
   return false;
 }
 

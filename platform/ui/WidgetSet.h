@@ -55,6 +55,8 @@ void SetOpacity(TWindow* window, Byte alpha);
 // The main menu bar of a form window (nullptr removes it).
 void SetMenuBar(TWindow* window, TMainMenu* menu);
 void MenuBarChanged(TWindow* window);
+// Opens the first menu of the window's menu bar (F10); false without one.
+bool ActivateMenuBar(TWindow* window);
 // Shows a popup menu at a screen point until the user picks an item or
 // dismisses it; returns the item picked.
 // Minimizes (SIZE_MINIMIZED) or restores a top-level window on the window system.

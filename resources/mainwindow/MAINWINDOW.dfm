@@ -310,7 +310,7 @@ object SDIForm: TSDIForm
     Left = 264
     Top = 96
     object File1: TMenuItem
-      Caption = 'File'
+      Caption = '&File'
       object New1: TMenuItem
         Action = FileNew
       end
@@ -342,7 +342,7 @@ object SDIForm: TSDIForm
       end
     end
     object Edit1: TMenuItem
-      Caption = 'Edit'
+      Caption = '&Edit'
       object Undo1: TMenuItem
         Action = dsnUndo1
       end
@@ -378,7 +378,7 @@ object SDIForm: TSDIForm
       end
     end
     object Design1: TMenuItem
-      Caption = 'Design'
+      Caption = '&Design'
       object Aligntogrid1: TMenuItem
         Action = dsnAlignToGrid1
       end
@@ -407,7 +407,7 @@ object SDIForm: TSDIForm
         Action = dsnShowTabOrder1
       end
       object Filpchildren1: TMenuItem
-        Caption = 'Filp children'
+        Caption = 'Flip children'
         object All1: TMenuItem
           Action = dsnFlipChildrenAll1
         end
@@ -432,22 +432,25 @@ object SDIForm: TSDIForm
       end
     end
     object Tools1: TMenuItem
-      Caption = 'Tools'
+      Caption = '&Tools'
       object InspectorOptions1: TMenuItem
         Caption = 'Inspector Options ...'
+        Enabled = False
         OnClick = InspectorOptions1Click
       end
       object CustomizePalette1: TMenuItem
         Caption = 'Customize Palette ...'
+        Enabled = False
         OnClick = CustomizePalette1Click
       end
       object Designeroptions1: TMenuItem
         Caption = 'Designer options ...'
+        Enabled = False
         OnClick = Designeroptions1Click
       end
     end
     object N5: TMenuItem
-      Caption = '?'
+      Caption = '&?'
       object About1: TMenuItem
         Action = DsnAbout
       end
@@ -461,18 +464,21 @@ object SDIForm: TSDIForm
       Category = 'File'
       Caption = 'New'
       ImageIndex = 18
+      ShortCut = 16462
       OnExecute = FileNewExecute
     end
     object FileOpen: TAction
       Category = 'File'
       Caption = 'Open'
       ImageIndex = 17
+      ShortCut = 16463
       OnExecute = FileOpenExecute
     end
     object FileSave: TAction
       Category = 'File'
       Caption = 'Save'
       ImageIndex = 14
+      ShortCut = 16467
       OnExecute = FileSaveExecute
       OnUpdate = FileSaveUpdate
     end
@@ -480,10 +486,12 @@ object SDIForm: TSDIForm
       Category = 'File'
       Caption = 'Merge with current'
       OnExecute = FileMergeExecute
+      OnUpdate = FileCloseUpdate
     end
     object FileClose: TAction
       Category = 'File'
       Caption = 'Close'
+      ShortCut = 16471
       OnExecute = FileCloseExecute
       OnUpdate = FileCloseUpdate
     end
@@ -518,197 +526,153 @@ object SDIForm: TSDIForm
       OnExecute = actReadOnlyExecute
       OnUpdate = actReadOnlyUpdate
     end
-    object dsnAlignToGrid1: TAction
+    object dsnAlignToGrid1: TdsnAlignToGrid
       Category = 'KX Designer'
       Caption = 'Align to grid'
       Enabled = False
       Hint = 'Align to grid'
       ImageIndex = 0
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnBringToFront1: TAction
+    object dsnBringToFront1: TdsnBringToFront
       Category = 'KX Designer'
       Caption = 'Bring to front'
       Enabled = False
       Hint = 'Bring to front'
       ImageIndex = 1
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnSendToBack1: TAction
+    object dsnSendToBack1: TdsnSendToBack
       Category = 'KX Designer'
       Caption = 'Send to back'
       Enabled = False
       Hint = 'Send to back'
       ImageIndex = 2
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnAlignmentDlg1: TAction
+    object dsnAlignmentDlg1: TdsnAlignmentDlg
       Category = 'KX Designer'
       Caption = 'Align...'
       Enabled = False
       Hint = 'Align...'
       ImageIndex = 3
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnSizeDlg1: TAction
+    object dsnSizeDlg1: TdsnSizeDlg
       Category = 'KX Designer'
       Caption = 'Size...'
       Enabled = False
       Hint = 'Size...'
       ImageIndex = 4
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnScale1: TAction
+    object dsnScale1: TdsnScale
       Category = 'KX Designer'
       Caption = 'Scale...'
       Enabled = False
       Hint = 'Scale...'
       ImageIndex = 5
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnTabOrderDlg1: TAction
+    object dsnTabOrderDlg1: TdsnTabOrderDlg
       Category = 'KX Designer'
       Caption = 'Tab order...'
       Enabled = False
       Hint = 'Tab order...'
       ImageIndex = 6
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnCreationOrderDlg1: TAction
+    object dsnCreationOrderDlg1: TdsnCreationOrderDlg
       Category = 'KX Designer'
       Caption = 'Creation Order...'
       Enabled = False
       Hint = 'Creation Order...'
       ImageIndex = 7
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnFlipChildrenAll1: TAction
+    object dsnFlipChildrenAll1: TdsnFlipChildrenAll
       Category = 'KX Designer'
       Caption = 'Flip all children'
       Hint = 'Flip all children'
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnFlipChildren1: TAction
+    object dsnFlipChildren1: TdsnFlipChildren
       Category = 'KX Designer'
       Caption = 'Flip children'
       Hint = 'Flip children'
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnCopy1: TAction
+    object dsnCopy1: TdsnCopy
       Category = 'KX Designer'
       Caption = 'Copy'
       Enabled = False
       Hint = 'Copy'
       ImageIndex = 8
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnCut1: TAction
+    object dsnCut1: TdsnCut
       Category = 'KX Designer'
       Caption = 'Cut'
       Enabled = False
       Hint = 'Cut'
       ImageIndex = 9
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnDelete1: TAction
+    object dsnDelete1: TdsnDelete
       Category = 'KX Designer'
       Caption = 'Delete'
       Hint = 'Delete'
       ImageIndex = 10
       ShortCut = 16430
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnPaste1: TAction
+    object dsnPaste1: TdsnPaste
       Category = 'KX Designer'
       Caption = 'Paste'
       Hint = 'Paste'
       ImageIndex = 11
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnLockControls1: TAction
+    object dsnLockControls1: TdsnLockControls
       Category = 'KX Designer'
       Caption = 'Lock Controls'
       Enabled = False
       Hint = 'Lock Controls'
       ImageIndex = 13
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnSelectAll1: TAction
+    object dsnSelectAll1: TdsnSelectAll
       Category = 'KX Designer'
       Caption = 'Select All'
       Hint = 'Select All'
       ShortCut = 16449
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnUndo1: TAction
+    object dsnUndo1: TdsnUndo
       Category = 'KX Designer'
       Caption = '&Undo'
       Enabled = False
       Hint = 'Undo'
       ImageIndex = 19
       ShortCut = 16474
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnRedo1: TAction
+    object dsnRedo1: TdsnRedo
       Category = 'KX Designer'
       Caption = '&Redo'
       Enabled = False
       Hint = 'Redo'
       ImageIndex = 20
       ShortCut = 24666
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnTextEditMode1: TAction
+    object dsnTextEditMode1: TdsnTextEditMode
       Category = 'KX Designer'
       Caption = 'Edit Text'
       Enabled = False
       Hint = 'Text Edit Mode'
       ImageIndex = 21
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnGroupControls1: TAction
+    object dsnGroupControls1: TdsnGroupControls
       Category = 'KX Designer'
       Caption = 'Group Controls'
       Enabled = False
       Hint = 'Group selected controls'
       ImageIndex = 22
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnUngroupControls1: TAction
+    object dsnUngroupControls1: TdsnUngroupControls
       Category = 'KX Designer'
       Caption = 'Ungroup Controls'
       Enabled = False
       Hint = 'Ungroup selected controls'
       ImageIndex = 23
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
-    object dsnShowTabOrder1: TAction
+    object dsnShowTabOrder1: TdsnShowTabOrder
       Category = 'KX Designer'
       Caption = 'Show Tab Order'
       Hint = 'Show Tab Order'
-      OnExecute = DesignerActionExecute
-      OnUpdate = DesignerActionUpdate
     end
   end
   object ImageList1: TImageList

@@ -62,7 +62,7 @@ std::vector<String> Lines(const TStrings* list) {
 // ---- The window as described
 // ----------------------------------------------------------------------
 struct TActionRow {
-  TAction* TSDIForm::*Field;
+  TCustomAction* (*Field)(TSDIForm*);
   const char* Category;
   const char* Caption;
   const char* Hint;  // nullptr: not checked
@@ -72,32 +72,34 @@ struct TActionRow {
 };
 
 TEST_F(MainWindowTest, ActionsCarryTheirCaptionsImagesShortcutsAndStates) {
+#define KX_ACTION(name) [](TSDIForm* m) -> TCustomAction* { return m->name; }
   const TActionRow rows[] = {
-      {&TSDIForm::FileNew, "File", "New", nullptr, 18, "", true},
-      {&TSDIForm::FileOpen, "File", "Open", nullptr, 17, "", true},
-      {&TSDIForm::FileSave, "File", "Save", nullptr, 14, "", true},
-      {&TSDIForm::FileMerge, "File", "Merge with current", nullptr, -1, "", true},
-      {&TSDIForm::DesignMode, "KX Designer", "Design mode", nullptr, 12, "", true},
-      {&TSDIForm::dsnAlignToGrid1, "KX Designer", "Align to grid", "Align to grid", 0, "", false},
-      {&TSDIForm::dsnCreationOrderDlg1, "KX Designer", "Creation Order...", "Creation Order...", 7,
+      {KX_ACTION(FileNew), "File", "New", nullptr, 18, "Ctrl+N", true},
+      {KX_ACTION(FileOpen), "File", "Open", nullptr, 17, "Ctrl+O", true},
+      {KX_ACTION(FileSave), "File", "Save", nullptr, 14, "Ctrl+S", true},
+      {KX_ACTION(FileMerge), "File", "Merge with current", nullptr, -1, "", true},
+      {KX_ACTION(DesignMode), "KX Designer", "Design mode", nullptr, 12, "", true},
+      {KX_ACTION(dsnAlignToGrid1), "KX Designer", "Align to grid", "Align to grid", 0, "", false},
+      {KX_ACTION(dsnCreationOrderDlg1), "KX Designer", "Creation Order...", "Creation Order...", 7,
        "", false},
-      {&TSDIForm::dsnFlipChildrenAll1, "KX Designer", "Flip all children", "Flip all children", -1,
+      {KX_ACTION(dsnFlipChildrenAll1), "KX Designer", "Flip all children", "Flip all children", -1,
        "", true},
-      {&TSDIForm::dsnDelete1, "KX Designer", "Delete", "Delete", 10, "Ctrl+Del", true},
-      {&TSDIForm::dsnPaste1, "KX Designer", "Paste", "Paste", 11, "", true},
-      {&TSDIForm::dsnSelectAll1, "KX Designer", "Select All", "Select All", -1, "Ctrl+A", true},
-      {&TSDIForm::dsnUndo1, "KX Designer", "&Undo", "Undo", 19, "Ctrl+Z", false},
-      {&TSDIForm::dsnRedo1, "KX Designer", "&Redo", "Redo", 20, "Shift+Ctrl+Z", false},
-      {&TSDIForm::dsnTextEditMode1, "KX Designer", "Edit Text", "Text Edit Mode", 21, "", false},
-      {&TSDIForm::dsnGroupControls1, "KX Designer", "Group Controls", "Group selected controls", 22,
+      {KX_ACTION(dsnDelete1), "KX Designer", "Delete", "Delete", 10, "Ctrl+Del", true},
+      {KX_ACTION(dsnPaste1), "KX Designer", "Paste", "Paste", 11, "", true},
+      {KX_ACTION(dsnSelectAll1), "KX Designer", "Select All", "Select All", -1, "Ctrl+A", true},
+      {KX_ACTION(dsnUndo1), "KX Designer", "&Undo", "Undo", 19, "Ctrl+Z", false},
+      {KX_ACTION(dsnRedo1), "KX Designer", "&Redo", "Redo", 20, "Shift+Ctrl+Z", false},
+      {KX_ACTION(dsnTextEditMode1), "KX Designer", "Edit Text", "Text Edit Mode", 21, "", false},
+      {KX_ACTION(dsnGroupControls1), "KX Designer", "Group Controls", "Group selected controls", 22,
        "", false},
-      {&TSDIForm::dsnUngroupControls1, "KX Designer", "Ungroup Controls",
+      {KX_ACTION(dsnUngroupControls1), "KX Designer", "Ungroup Controls",
        "Ungroup selected controls", 23, "", false},
-      {&TSDIForm::dsnShowTabOrder1, "KX Designer", "Show Tab Order", "Show Tab Order", -1, "",
+      {KX_ACTION(dsnShowTabOrder1), "KX Designer", "Show Tab Order", "Show Tab Order", -1, "",
        true},
   };
+#undef KX_ACTION
   for (const TActionRow& row : rows) {
-    TAction* a = Main->*row.Field;
+    TCustomAction* a = row.Field(Main);
     ASSERT_NE(a, nullptr) << row.Caption;
     EXPECT_EQ(a->Category(), row.Category) << row.Caption;
     EXPECT_EQ(a->GetCaption(), row.Caption);
@@ -133,13 +135,28 @@ TEST_F(MainWindowTest, WindowLayoutAndMenus) {
   std::vector<String> top;
   for (Integer i = 0; i < Main->MainMenu1->Items()->Count(); ++i)
     top.push_back(Main->MainMenu1->Items()->Items(i)->Caption());
-  EXPECT_EQ(top, (std::vector<String>{"File", "Edit", "Design", "Tools", "?"}));
+  EXPECT_EQ(top, (std::vector<String>{"&File", "&Edit", "&Design", "&Tools", "&?"}))
+      << "Alt opens them";
   TMenuItem* file = Main->MainMenu1->Items()->Items(0);
   std::vector<String> items;
   for (Integer i = 0; i < file->Count(); ++i) items.push_back(file->Items(i)->Caption());
   EXPECT_EQ(items, (std::vector<String>{"New", "Open", "Merge with current", "Save", "-", "Close",
                                         "Close All", "-", "Exit"}));
   EXPECT_EQ(Main->Exit1->ImageIndex(), 16);
+}
+
+TEST_F(MainWindowTest, DesignMenuReadsFlipChildrenAndLaterDialogsAreDisabled) {
+  TMenuItem* design = Main->MainMenu1->Items()->Items(2);
+  std::vector<String> captions;
+  for (Integer i = 0; i < design->Count(); ++i) captions.push_back(design->Items(i)->Caption());
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Flip children"), captions.end());
+  TMenuItem* tools = Main->MainMenu1->Items()->Items(3);
+  for (Integer i = 0; i < tools->Count(); ++i)
+    EXPECT_FALSE(tools->Items(i)->Enabled())
+        << tools->Items(i)->Caption() << ": its dialog comes later";
+  EXPECT_STREQ(Main->dsnAlignToGrid1->ClassName().c_str(), "TdsnAlignToGrid");
+  EXPECT_STREQ(Main->dsnCopy1->ClassName().c_str(), "TdsnCopy");
+  EXPECT_STREQ(Main->dsnRedo1->ClassName().c_str(), "TdsnRedo");
 }
 
 // ---- Pages
@@ -280,11 +297,11 @@ TEST_F(MainWindowTest, PickingAPageMakesItsDesignerCurrent) {
 // ---- Action states
 // -----------------------------------------------------------------------------------
 TEST_F(MainWindowTest, UpdateRulesFollowThePages) {
-  TAction* TSDIForm::*const pageBound[] = {&TSDIForm::FileSave,     &TSDIForm::FileClose,
-                                           &TSDIForm::FileCloseAll, &TSDIForm::DesignMode,
-                                           &TSDIForm::actBDSStyle,  &TSDIForm::actReadOnly};
-  TAction* TSDIForm::*const always[] = {&TSDIForm::FileNew, &TSDIForm::FileOpen,
-                                        &TSDIForm::FileMerge};
+  // Merge needs a page to merge into.
+  TAction* TSDIForm::*const pageBound[] = {
+      &TSDIForm::FileSave,   &TSDIForm::FileMerge,   &TSDIForm::FileClose,  &TSDIForm::FileCloseAll,
+      &TSDIForm::DesignMode, &TSDIForm::actBDSStyle, &TSDIForm::actReadOnly};
+  TAction* TSDIForm::*const always[] = {&TSDIForm::FileNew, &TSDIForm::FileOpen};
   for (bool withPage : {false, true}) {
     if (withPage) New();
     for (auto field : pageBound) {

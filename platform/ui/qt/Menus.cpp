@@ -203,6 +203,17 @@ void MenuBarChanged(TWindow* w) {
   RebuildMenuBar(w);
 }
 
+bool ActivateMenuBar(TWindow* w) {
+  if (!w || !w->MenuBar || w->MenuBar->actions().isEmpty()) return false;
+  for (QAction* a : w->MenuBar->actions())
+    if (a->isEnabled() && a->isVisible()) {
+      w->MenuBar->setFocus(Qt::MenuBarFocusReason);
+      w->MenuBar->setActiveAction(a);
+      return true;
+    }
+  return false;
+}
+
 TMenuItem* TrackPopupMenu(TPopupMenu* menu, Integer x, Integer y) {
   EnsureApplication();
   QMenu qm;
