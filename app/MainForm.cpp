@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/DsnFrm.h"
-#include "app/FormFiles.h"
-#include "app/FormFilesDesigner.h"
+#include "formfiles/FormFiles.h"
+#include "designer/FormFilesDesigner.h"
 #include "designer/FormDesigner.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/ClassBuilder.h"

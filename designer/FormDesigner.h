@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "designer/BaseDesigner.h"
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "platform/ui/BasicAction.h"
 #include "platform/ui/Forms.h"
 #include "registry/DesignerManager.h"

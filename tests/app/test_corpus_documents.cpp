@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "MainWindowFixture.h"
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 

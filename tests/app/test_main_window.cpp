@@ -5,7 +5,7 @@
 #include <map>
 
 #include "MainWindowFixture.h"
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "designer/BoundCtrl.h"
 #include "designer/TabOrderIcons.h"
 #include "palette/BtnPanel.h"

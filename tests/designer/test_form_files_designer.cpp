@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "DesignerFixture.h"
-#include "app/FormFilesDesigner.h"
+#include "designer/FormFilesDesigner.h"
 #include "designer/DesignSurface.h"
 #include "designer/OwnerDsnForm.h"
 #include "platform/rtl/ClassBuilder.h"

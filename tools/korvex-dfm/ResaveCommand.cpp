@@ -8,7 +8,7 @@
 #include "tools/korvex-dfm/FormClasses.h"
 
 #ifdef KORVEX_DFM_WITH_UI
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"

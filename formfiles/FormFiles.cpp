@@ -1,4 +1,4 @@
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ObjectText.h"
