@@ -52,9 +52,8 @@ void ReadFormFromFile(const String& fileName, TComponent* root, TStrings* eventL
 // header. The bindings of eventList are put in place for the write only.
 void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings* eventList);
 
-// Writes root into fileName through a temporary file in the same folder,
-// renamed over the target only when the write succeeded, so that a failed
-// write never destroys an existing file.
+// Writes root into fileName through TSaveFile: a failed write never
+// destroys an existing file.
 void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList);
 
 // Streams source out (binary, no header, no events) and reads the result into
