@@ -6,6 +6,7 @@
 #include "formfiles/FormFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
+#include "tests/support/CorpusTest.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ String PlainRoundTrip(const String& text) {
 }
 
 TEST_F(MainWindowTest, CorpusFormsOpenAndSurviveASaveRoundTrip) {
+  KORVEX_REQUIRE_CORPUS();
   std::vector<String> files;
   for (const char* folder : {"forms-a", "forms-b"})
     for (const auto& entry : fs::directory_iterator(fs::path(KORVEX_CORPUS_DIR) / folder))
@@ -67,15 +69,15 @@ TEST_F(MainWindowTest, CorpusFormsOpenAndSurviveASaveRoundTrip) {
     Main->FileCloseAll->Execute();
     // The saved text is a fixed point: of the designer's Open and Save,
     // and of a plain form's read and write.
-    String firstText = ReadFileText(first);
-    EXPECT_EQ(ReadFileText(second), firstText)
+    String firstText = ReadFileBytes(first);
+    EXPECT_EQ(ReadFileBytes(second), firstText)
         << file << ": the second save differs from the first";
     EXPECT_EQ(PlainRoundTrip(firstText), firstText)
         << file << ": a plain form writes it back differently";
   }
   std::cout << opened << " of " << files.size()
             << " corpus files are forms of registered classes\n";
-  EXPECT_GT(opened, 0);
+  ExpectCorpusFilesChecked(opened, "opened and saved as documents");
 }
 
 }  // namespace
