@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "app/FormFilesDesigner.h"
+#include "designer/FormFilesDesigner.h"
 #include "designer/BoundCtrl.h"
 #include "designer/DesignSurface.h"
 #include "designer/FormDesigner.h"

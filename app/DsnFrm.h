@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"

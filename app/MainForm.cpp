@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "app/DsnFrm.h"
-#include "app/FormFiles.h"
-#include "app/FormFilesDesigner.h"
 #include "app/RunForm.h"
 #include "app/Recovery.h"
 #include "commands/DesignerActions.h"
+#include "formfiles/FormFiles.h"
+#include "designer/FormFilesDesigner.h"
 #include "designer/FormDesigner.h"
 #include "objtree/ObjTreeFrame.h"
 #include "palette/PaletteTab.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "designer/FormDesigner.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/UITypes.h"
 

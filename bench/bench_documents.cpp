@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "app/MainForm.h"
 #include "app/ProgramSetup.h"
 #include "bench/BenchRatio.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/DsnFrm.h"
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "app/MainForm.h"
 #include "app/ProgramSetup.h"
 #include "app/Recovery.h"

@@ -12,7 +12,7 @@
 //   text in an edit box.
 #pragma once
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/StdActns.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/StdTypes.h"
 #include "platform/ui/Forms.h"

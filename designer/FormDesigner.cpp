@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "designer/BoundCtrl.h"
 #include "designer/ControlGroups.h"
 #include "designer/DesignSurface.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "designer/BaseDesigner.h"
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "designer/PasteInfo.h"
 #include "platform/ui/BasicAction.h"
 #include "platform/ui/Forms.h"

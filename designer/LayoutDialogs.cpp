@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Streams.h"

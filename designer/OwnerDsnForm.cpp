@@ -1,6 +1,6 @@
 #include "designer/OwnerDsnForm.h"
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "designer/ComponentIcons.h"
 #include "designer/FormDesigner.h"
 #include "platform/rtl/Exceptions.h"

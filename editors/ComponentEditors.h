@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/TypInfo.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "platform/ui/Forms.h"
 #include "registry/DesignerManager.h"
 

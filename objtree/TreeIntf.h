@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "platform/rtl/Collection.h"
 
 class TSprig;

@@ -3,7 +3,7 @@
 // non-visual components.
 #pragma once
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 
 // Base of the custom modules the registry creates for roots of a class.
 class TBaseCustomModule : public ICustomModule {

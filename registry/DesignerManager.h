@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 
 // {E8C9F739-5601-4ADD-9D95-594132D4CEFD}
 class IDesignerListener : public virtual IInterface {

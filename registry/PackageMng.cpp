@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Ascii.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/ui/Forms.h"

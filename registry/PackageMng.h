@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Strings.h"
 

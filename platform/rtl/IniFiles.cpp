@@ -1,12 +1,12 @@
 #include "platform/rtl/IniFiles.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FloatFormat.h"
-#include "platform/rtl/Strings.h"
+#include "platform/rtl/SaveFile.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 #include "platform/rtl/SysUtils.h"
 
 // ---- TCustomIniFile -------------------------------------------------------
@@ -191,17 +191,7 @@ void TMemIniFile::DeleteKey(const String& section, const String& ident) {
 
 void TMemIniFile::UpdateFile() {
   if (FileName().empty()) return;
-  String temp = FileName() + ".tmp";
-  {
-    TFileStream stream(temp, fmCreate);
-    String text = SaveToText();
-    if (!text.empty()) stream.WriteBuffer(text.data(), static_cast<Int64>(text.size()));
-  }
-  // rename() replaces the old file in one step.
-  if (std::rename(temp.c_str(), FileName().c_str()) != 0) {
-    DeleteFile(temp);
-    throw EFCreateError("Cannot create file \"" + FileName() + "\"");
-  }
+  SaveFileAtomically(FileName(), SaveToText());
 }
 
 // ---- TIniFile -------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/rtl/Ascii.h"
+#include "platform/rtl/SaveFile.h"
 
 // ---------------------------------------------------------------- TStream
 
@@ -87,8 +88,9 @@ void TCustomMemoryStream::SaveToStream(TStream& stream) const {
 }
 
 void TCustomMemoryStream::SaveToFile(const String& fileName) const {
-  TFileStream file(fileName, fmCreate);
+  TSaveFile file(fileName);
   SaveToStream(file);
+  file.Commit();
 }
 
 // ---------------------------------------------------------- TMemoryStream

@@ -5,6 +5,7 @@
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Reader.h"
+#include "platform/rtl/SaveFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Writer.h"
@@ -266,8 +267,9 @@ void TStrings::LoadFromFile(const String& fileName) {
 }
 
 void TStrings::SaveToFile(const String& fileName) const {
-  TFileStream stream(fileName, fmCreate);
-  SaveToStream(stream);
+  TSaveFile file(fileName);
+  SaveToStream(file);
+  file.Commit();
 }
 
 void TStrings::LoadFromStream(TStream& stream) {

@@ -8,6 +8,7 @@
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/IntConsts.h"
+#include "platform/rtl/SaveFile.h"
 #include "platform/rtl/StdTypes.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -304,8 +305,9 @@ void TGraphic::LoadFromFile(const String& fileName) {
   LoadFromStream(s);
 }
 void TGraphic::SaveToFile(const String& fileName) {
-  TFileStream s(fileName, fmCreate);
-  SaveToStream(s);
+  TSaveFile file(fileName);
+  SaveToStream(file);
+  file.Commit();
 }
 void TGraphic::ReadData(TStream& stream) { LoadFromStream(stream); }
 void TGraphic::WriteData(TStream& stream) { SaveToStream(stream); }

@@ -4,10 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "app/DsnFrm.h"
 #include "app/MainForm.h"
@@ -24,6 +20,7 @@
 #include "registry/DesignEnvironment.h"
 #include "registry/StdCatalogue.h"
 #include "resources/ProgramResources.h"
+#include "tests/support/TestFiles.h"
 
 inline void RegisterProgramClasses() {
   Application->Initialize();
@@ -34,13 +31,6 @@ inline String FixturePath(const String& name) {
   return String(KORVEX_FIXTURES_DIR) + "/app/" + name;
 }
 
-inline String ReadFileText(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,15 +38,11 @@ class MainWindowTest : public ::testing::Test {
     ModalSeam::Clear();
     Main = new TSDIForm(nullptr);
     Main->DoCreate();
-    char dir[] = "/tmp/korvex-app-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    TempDir = dir;
   }
   void TearDown() override {
     delete Main;
     TestInput::Flush();
     ModalSeam::Clear();
-    std::system(("rm -rf '" + TempDir + "'").c_str());
   }
 
   Integer Pages() const { return Main->PageControl1->PageCount(); }
@@ -67,7 +53,7 @@ class MainWindowTest : public ::testing::Test {
   TComponent* Root(Integer i) const { return Frame(i)->FormDesigner->Root(); }
   // The run copy (Design mode) that page i holds, if any.
   TForm* RunCopy(Integer i) const { return TRunForm::FindIn(Main->PageControl1->Pages(i)); }
-  String TempFile(const String& name) const { return TempDir + "/" + name; }
+  String TempFile(const String& name) const { return Temp.File(name); }
 
   void New() { Main->FileNew->Execute(); }
   void Open(const String& path) {
@@ -91,5 +77,5 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TSDIForm* Main = nullptr;
-  String TempDir;
+  TTempFolder Temp;
 };

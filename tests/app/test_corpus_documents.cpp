@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "MainWindowFixture.h"
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
-#include "tests/support/CorpusGuard.h"
+#include "tests/support/CorpusTest.h"
 
 namespace {
 
@@ -71,15 +71,15 @@ TEST_F(MainWindowTest, CorpusFormsOpenAndSurviveASaveRoundTrip) {
     Main->FileCloseAll->Execute();
     // The saved text is a fixed point: of the designer's Open and Save,
     // and of a plain form's read and write.
-    String firstText = ReadFileText(first);
-    EXPECT_EQ(ReadFileText(second), firstText)
+    String firstText = ReadFileBytes(first);
+    EXPECT_EQ(ReadFileBytes(second), firstText)
         << file << ": the second save differs from the first";
     EXPECT_EQ(PlainRoundTrip(firstText), firstText)
         << file << ": a plain form writes it back differently";
   }
   std::cout << opened << " of " << files.size()
             << " corpus files are forms of registered classes\n";
-  EXPECT_GT(opened, 0);
+  ExpectCorpusFilesChecked(opened, "opened and saved as documents");
 }
 
 }  // namespace

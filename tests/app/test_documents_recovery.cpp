@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "MainWindowFixture.h"
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "app/Recovery.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Clipbrd.h"

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "MainWindowFixture.h"
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "app/RunForm.h"
 #include "designer/BoundCtrl.h"
 #include "designer/DesignSurface.h"
@@ -454,7 +454,7 @@ TEST_F(MainWindowTest, SaveWritesTextWithBindingsAndReadsBackTheSame) {
   Open(FixturePath("bound_form.dfm"));
   String path = TempFile("saved.dfm");
   Save(path);
-  String text = ReadFileText(path);
+  String text = ReadFileBytes(path);
   ASSERT_EQ(text.rfind("object Form1: TForm", 0), 0u) << text;
   EXPECT_NE(text.find("OnCreate = FormCreate"), String::npos);
   EXPECT_NE(text.find("OnClick = Button1Click"), String::npos);
@@ -470,7 +470,7 @@ TEST_F(MainWindowTest, SaveWritesTextWithBindingsAndReadsBackTheSame) {
                                  "Button2.OnClick=Button1Click"}));
   String again = TempFile("again.dfm");
   Save(again);
-  EXPECT_EQ(ReadFileText(again), text);
+  EXPECT_EQ(ReadFileBytes(again), text);
 }
 
 TEST_F(MainWindowTest, SaveToAFileThatCannotBeCreatedFails) {

@@ -2,7 +2,7 @@
 // rules, what activation does to the form and the views, and what
 // deactivation gives back.
 #include "DesignerFixture.h"
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "designer/DesignSurface.h"
 #include "designer/OwnerDsnForm.h"
 #include "platform/rtl/Streams.h"

@@ -3,13 +3,10 @@
 // a file into the design, and finding the designer behind an interface.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 #include "DesignerFixture.h"
-#include "app/FormFilesDesigner.h"
 #include "designer/DesignSurface.h"
+#include "designer/FormFilesDesigner.h"
 #include "designer/OwnerDsnForm.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -17,6 +14,7 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Writer.h"
 #include "tests/registry/RegistryFixture.h"
+#include "tests/support/TestFiles.h"
 
 // A component that cannot be written.
 class TDsnBroken : public TComponent {
@@ -55,13 +53,10 @@ class FormFilesDesignerTest : public DesignerTest {
     Designer->SetDesignSurface(Surface);
     Activate();
     Surface->Codes.clear();
-    Dir = std::filesystem::temp_directory_path() / ("korvex-dsn-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(Dir);
   }
   void TearDown() override {
     Designer->SetActive(false);
     delete Host;
-    std::filesystem::remove_all(Dir);
     DesignerTest::TearDown();
   }
   String Text(IDesigner* designer = nullptr) {
@@ -69,14 +64,11 @@ class FormFilesDesignerTest : public DesignerTest {
     WriteDesignerToStream(out, designer ? designer : Designer, true);
     return out.DataString();
   }
-  static String ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
   TDsnButton* Button1 = nullptr;
   TForm* Host = nullptr;
   TRecordingSurface* Surface = nullptr;
-  std::filesystem::path Dir;
+  TTempFolder Folder;
+  std::filesystem::path Dir = Folder.Path();
 };
 
 TEST_F(FormFilesDesignerTest, DesignerFromInterface) {
@@ -153,18 +145,18 @@ TEST_F(FormFilesDesignerTest, ADataModuleIsWrittenWithoutItsContainer) {
 TEST_F(FormFilesDesignerTest, SavingWritesTheTextForm) {
   auto file = Dir / "Form1.dfm";
   SaveDesignerToFile(file.string(), Designer, true);
-  String saved = ReadFile(file);
+  String saved = ReadFileBytes(file);
   EXPECT_EQ(saved.rfind("object Form1: TDsnForm", 0), 0u) << saved;
   EXPECT_EQ(Surface->Codes, (std::vector<Integer>{2, 3}));
 }
 
 TEST_F(FormFilesDesignerTest, AFailedSaveKeepsTheOldFile) {
   auto file = Dir / "Form1.dfm";
-  { std::ofstream(file) << "the old content"; }
+  WriteFileBytes(file, "the old content");
   new TDsnBroken(Form);
   EXPECT_THROW(SaveDesignerToFile(file.string(), Designer, true), EWriteError);
-  EXPECT_EQ(ReadFile(file), "the old content");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1)
+  EXPECT_EQ(ReadFileBytes(file), "the old content");
+  EXPECT_EQ(Folder.Entries(), std::vector<String>{"Form1.dfm"})
       << "no temporary file is left behind";
   EXPECT_EQ(Surface->Codes, (std::vector<Integer>{2, 3})) << "the bracket closes also on failure";
 }
@@ -241,12 +233,11 @@ TEST_F(FormFilesDesignerTest, AMergedNameOfAnotherClassIsAReaderError) {
 
 TEST_F(FormFilesDesignerTest, MergeFromAFile) {
   auto file = Dir / "Part.dfm";
-  {
-    std::ofstream(file) << "object Part: TDsnForm\n  object Timer7: TDsnTimer\n  end\nend\n";
-  }
+  WriteFileBytes(file, "object Part: TDsnForm\n  object Timer7: TDsnTimer\n  end\nend\n");
   MergeFileIntoDesigner(file.string(), nullptr, nullptr);
   EXPECT_NE(Form->FindComponent("Timer7"), nullptr);
-  EXPECT_THROW(MergeFileIntoDesigner((Dir / "missing.dfm").string(), nullptr, nullptr), EFOpenError);
+  EXPECT_THROW(MergeFileIntoDesigner((Dir / "missing.dfm").string(), nullptr, nullptr),
+               EFOpenError);
 }
 
 TEST_F(FormFilesDesignerTest, WithoutADesignerNothingHappens) {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "DesignerFixture.h"
-#include "app/FormFilesDesigner.h"
+#include "designer/FormFilesDesigner.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Clipbrd.h"
 

@@ -2,7 +2,7 @@
 // classes without palette button, and the registrations later views read.
 #include <gtest/gtest.h>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Forms.h"

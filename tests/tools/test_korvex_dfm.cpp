@@ -1,5 +1,6 @@
 // korvex-dfm as a user runs it: exit codes and the lines it prints.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "platform/rtl/Types.h"
+#include "tests/support/TestFiles.h"
 #include "tests/tools/ShellRun.h"
 
 namespace {
@@ -21,18 +23,13 @@ RunResult RunTool(const String& arguments) {
 
 class KorvexDfm : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/korvex-dfm-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    Dir = dir;
-  }
-  void TearDown() override { std::system(("rm -rf " + Dir).c_str()); }
   String Write(const String& name, const String& content) {
-    String path = Dir + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
+    String path = Folder.File(name);
+    WriteFileBytes(path, content);
     return path;
   }
-  String Dir;
+  TTempFolder Folder;
+  String Dir = Folder.Path();
 };
 
 TEST_F(KorvexDfm, CheckPassesCleanFilesAndReportsEachErrorWithItsObject) {
@@ -61,26 +58,21 @@ TEST_F(KorvexDfm, CheckNamesTheFileOfInputItCannotRead) {
   EXPECT_NE(r.Output.find(Dir + "/missing.dfm: "), String::npos) << r.Output;
 }
 
-String ReadFile(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST_F(KorvexDfm, ConvertRoundTripsAndKeepsExistingOutputOnFailure) {
   const String text = "object Root: TComponent\n  Tag = 5\nend\n";
   String source = Write("root.dfm", text);
   RunResult toBinary = RunTool("convert --to binary " + source + " " + Dir + "/root.bin");
   ASSERT_EQ(toBinary.ExitCode, 0) << toBinary.Output;
-  String binary = ReadFile(Dir + "/root.bin");
+  String binary = ReadFileBytes(Dir + "/root.bin");
   ASSERT_GE(binary.size(), 20u);
   EXPECT_EQ(binary.substr(0, 15), String("\xFF\x0A\x00TCOMPONENT\x00\x30\x10", 15));
   RunResult raw = RunTool("convert --to binary --raw " + source + " " + Dir + "/root.tpf0");
   ASSERT_EQ(raw.ExitCode, 0) << raw.Output;
-  EXPECT_EQ(ReadFile(Dir + "/root.tpf0"), binary.substr(20));
+  EXPECT_EQ(ReadFileBytes(Dir + "/root.tpf0"), binary.substr(20));
 
   RunResult back = RunTool("convert --to text " + Dir + "/root.bin " + Dir + "/back.dfm");
   ASSERT_EQ(back.ExitCode, 0) << back.Output;
-  EXPECT_EQ(ReadFile(Dir + "/back.dfm"), text);
+  EXPECT_EQ(ReadFileBytes(Dir + "/back.dfm"), text);
 
   // A broken input names the file, fails, and leaves the old output alone.
   String broken = Write("broken.dfm", "object Root: TComponent\n  Tag = \nend\n");
@@ -88,17 +80,43 @@ TEST_F(KorvexDfm, ConvertRoundTripsAndKeepsExistingOutputOnFailure) {
   EXPECT_NE(bad.ExitCode, 0);
   EXPECT_NE(bad.Output.find(broken), String::npos) << bad.Output;
   EXPECT_EQ(std::count(bad.Output.begin(), bad.Output.end(), '\n'), 1) << bad.Output;
-  EXPECT_EQ(ReadFile(Dir + "/root.bin"), binary);
+  EXPECT_EQ(ReadFileBytes(Dir + "/root.bin"), binary);
+}
+
+// Outputs that cannot be written: each a clear message naming the output
+// and its cause, a non-zero exit, and what was there stays as it was.
+TEST_F(KorvexDfm, AnOutputThatCannotBeWrittenFailsAndStaysAsItWas) {
+  String source = Write("root.dfm", "object Root: TComponent\nend\n");
+  String folder = Dir + "/is-a-folder.bin";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  struct Case {
+    String Output;
+    String Cause;
+    bool Device;
+  };
+  std::vector<Case> cases = {{folder, "Is a directory", false}};
+  struct stat st {};
+  if (stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode))
+    cases.push_back({"/dev/full", "No space left on device", true});
+  for (const Case& c : cases) {
+    RunResult r = RunTool("convert --to binary " + source + " " + c.Output);
+    EXPECT_EQ(r.ExitCode, 1) << c.Output;
+    EXPECT_EQ(r.Output.rfind("korvex-dfm: " + c.Output + ": ", 0), 0u) << r.Output;
+    EXPECT_NE(r.Output.find(c.Cause), String::npos) << r.Output;
+    ASSERT_EQ(stat(c.Output.c_str(), &st), 0);
+    EXPECT_TRUE(c.Device ? S_ISCHR(st.st_mode) : S_ISDIR(st.st_mode)) << c.Output;
+  }
+  EXPECT_EQ(Folder.Entries(), (std::vector<String>{"is-a-folder.bin", "root.dfm"}));
 }
 
 TEST_F(KorvexDfm, ConvertManyFilesIntoAFolder) {
   String a = Write("a.dfm", "object A: TComponent\nend\n");
   String b = Write("b.dfm", "object B: TComponent\nend\n");
-  std::system(("mkdir " + Dir + "/out").c_str());
+  ASSERT_EQ(mkdir((Dir + "/out").c_str(), 0755), 0);
   RunResult r = RunTool("convert --to binary --out-dir " + Dir + "/out " + a + " " + b);
   ASSERT_EQ(r.ExitCode, 0) << r.Output;
-  EXPECT_EQ(ReadFile(Dir + "/out/a.dfm").substr(0, 1), "\xFF");
-  EXPECT_EQ(ReadFile(Dir + "/out/b.dfm").substr(0, 1), "\xFF");
+  EXPECT_EQ(ReadFileBytes(Dir + "/out/a.dfm").substr(0, 1), "\xFF");
+  EXPECT_EQ(ReadFileBytes(Dir + "/out/b.dfm").substr(0, 1), "\xFF");
 }
 
 }  // namespace

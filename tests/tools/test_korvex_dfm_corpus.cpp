@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -19,7 +17,8 @@
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Types.h"
-#include "tests/support/CorpusGuard.h"
+#include "tests/support/CorpusTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -34,11 +33,6 @@ const std::map<String, String>& KnownDifferences() {
        "action-linked Caption, Hint, ShortCut and OnClick (not mended yet)"},
   };
   return known;
-}
-
-String ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 String RunCommand(const String& command, int& exitCode) {
@@ -86,11 +80,11 @@ std::vector<TCorpusFile> CorpusFiles() {
       TCorpusFile f;
       f.Name = String(folder) + "/" + p.filename().string();
       f.Path = p;
-      f.Text = ReadFile(p);
+      f.Text = ReadFileBytes(p);
       f.Binary = !f.Text.empty() && static_cast<unsigned char>(f.Text[0]) == 0xFF;
       if (f.Binary)
-        f.Text = ReadFile(corpus / "expected" /
-                          (String(folder) + "--" + p.filename().string() + ".txt"));
+        f.Text = ReadFileBytes(corpus / "expected" /
+                               (String(folder) + "--" + p.filename().string() + ".txt"));
       files.push_back(std::move(f));
     }
   }
@@ -148,10 +142,7 @@ String FileReason(const String& fileText, const std::vector<String>& errors) {
     return "the root is a frame or data module; Open reads every file into a form, which lacks "
            "some of its "
            "properties";
-  // A line indented by an odd number of blanks was not written by the platform.
-  for (std::size_t p = fileText.find("\n "); p != String::npos; p = fileText.find("\n ", p + 1))
-    if ((fileText.find_first_not_of(' ', p + 1) - p - 1) % 2 == 1)
-      return "edited by hand: not in the platform's layout";
+  if (IsEditedByHand(fileText)) return "edited by hand: not in the platform's layout";
   return "";
 }
 
@@ -324,13 +315,6 @@ bool NamesMissingClass(const std::vector<String>& errors) {
 
 class KorvexDfmCorpus : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/korvex-dfm-corpus-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    Dir = dir;
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
   // Resaves every file without ancestors; the files whose classes are all ours.
   std::vector<TCorpusFile> ResaveOurs(std::map<String, std::vector<String>>& errors) {
     std::vector<TCorpusFile> candidates;
@@ -357,20 +341,21 @@ class KorvexDfmCorpus : public ::testing::Test {
     return ours;
   }
 
-  fs::path Dir;
+  TTempFolder Folder;
+  fs::path Dir = Folder.Path();
 };
 
 TEST_F(KorvexDfmCorpus, FilesOfOurClassesResaveUnchanged) {
   std::map<String, std::vector<String>> errors;
   KORVEX_REQUIRE_CORPUS();
   std::vector<TCorpusFile> ours = ResaveOurs(errors);
-  ASSERT_FALSE(ours.empty()) << "no corpus file of our classes";
+  ExpectCorpusFilesChecked(static_cast<long long>(ours.size()), "resave");
   Integer identical = 0;
   std::map<String, Integer> reasons;
   for (const TCorpusFile& f : ours) {
     SCOPED_TRACE(f.Name);
     const std::vector<String>& fileErrors = errors[f.Path.string()];
-    String written = ReadFile(Dir / f.Path.parent_path().filename() / f.Path.filename());
+    String written = ReadFileBytes(Dir / f.Path.parent_path().filename() / f.Path.filename());
     const String& expected = f.Text;
     // Binary files are compared through their expected text, whose layout
     // is not the platform's: as component streams.
@@ -425,7 +410,7 @@ TEST_F(KorvexDfmCorpus, CheckReadsFilesOfOurClassesWithoutReaderErrors) {
   std::map<String, std::vector<String>> errors;
   KORVEX_REQUIRE_CORPUS();
   std::vector<TCorpusFile> ours = ResaveOurs(errors);
-  ASSERT_FALSE(ours.empty()) << "no corpus file of our classes";
+  ExpectCorpusFilesChecked(static_cast<long long>(ours.size()), "check");
   // Frames and data modules are read by check as what they are; their
   // classes descend from ones the program lacks.
   String command = String(KORVEX_DFM_PATH) + " check";

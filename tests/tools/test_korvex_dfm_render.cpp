@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/ui/Graphics.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -24,13 +25,8 @@ int RunTool(const String& arguments, String& output) {
 
 class KorvexDfmRender : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char dir[] = "/tmp/korvex-dfm-render-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    Dir = dir;
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-  fs::path Dir;
+  TTempFolder Folder;
+  fs::path Dir = Folder.Path();
 };
 
 TEST_F(KorvexDfmRender, PictureShowsFrameCaptionAndControlsInTheirColours) {

@@ -11,6 +11,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/ResourceHeader.h"
+#include "platform/rtl/SaveFile.h"
 #include "platform/rtl/Streams.h"
 #include "tools/korvex-dfm/Command.h"
 #include "tools/korvex-dfm/FormFiles.h"
@@ -177,7 +178,7 @@ class TConvertCommand : public TCommand {
           throw TFormFileError{"cannot write to standard output"};
         return true;
       }
-      WriteFileAtomically(out, bytes.data(), bytes.size());
+      SaveFileAtomically(out, bytes);
       return true;
     } catch (const TFormFileError& e) {
       std::fprintf(stderr, "korvex-dfm: %s: %s\n", stage.c_str(), e.Message.c_str());

@@ -1,11 +1,8 @@
 #include "tools/korvex-dfm/FormFiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 #include "platform/rtl/BinaryStream.h"
 #include "platform/rtl/Exceptions.h"
@@ -80,51 +77,4 @@ TFormEncoding LoadFormAsBinary(const std::string& path, TMemoryStream& stream) {
   char first[8];
   std::snprintf(first, sizeof first, "0x%02X", static_cast<const Byte*>(file.Memory())[0]);
   throw TFormFileError{std::string("Unsupported resource format (first byte ") + first + ")"};
-}
-
-void WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
-  std::string folder = ".", base = path;
-  if (std::size_t slash = path.rfind('/'); slash != std::string::npos) {
-    folder = slash == 0 ? "/" : path.substr(0, slash);
-    base = path.substr(slash + 1);
-  }
-  auto failure = [&](const char* what) {
-    return TFormFileError{std::string(what) + ": " + std::strerror(errno)};
-  };
-  std::string temp = folder + "/." + base + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw failure("cannot create a temporary file beside the output");
-
-  // New files get 0666 less the umask; replaced files keep their mode.
-  struct stat st {};
-  mode_t mode;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const char* p = static_cast<const char*>(data);
-  std::size_t left = size;
-  int err = 0;
-  while (!err && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : EIO;
-    } else {
-      p += n;
-      left -= std::size_t(n);
-    }
-  }
-  if (!err && ::fchmod(fd, mode) != 0) err = errno;
-  if (!err && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(temp.c_str());
-    errno = err;
-    throw failure("cannot write the output");
-  }
 }

@@ -1,5 +1,5 @@
-// Reading form files in either encoding and writing outputs safely, shared
-// by the korvex-dfm commands.
+// Reading form files in either encoding, shared by the korvex-dfm commands
+// (outputs are written with SaveFileAtomically).
 #pragma once
 
 #include <string>
@@ -21,9 +21,3 @@ enum class TFormEncoding { Text, BinaryWithHeader, BareBinary };
 // stream ("TPF0" and one object). Anything after the root object other than
 // blanks is an error, as is a file in neither encoding.
 TFormEncoding LoadFormAsBinary(const std::string& path, TMemoryStream& stream);
-
-// Writes data to path through a temporary file in the same folder that is
-// renamed over path only when it is complete, so an existing file is
-// either replaced whole or left as it was. A new file gets the usual
-// permissions, a replaced one keeps its own.
-void WriteFileAtomically(const std::string& path, const void* data, std::size_t size);

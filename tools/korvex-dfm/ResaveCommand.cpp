@@ -14,6 +14,7 @@
 #include "app/DsnFrm.h"
 #include "app/ProgramSetup.h"
 #include "designer/FormDesigner.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Strings.h"
 #include "platform/ui/Forms.h"

@@ -14,17 +14,6 @@
 
 namespace fs = std::filesystem;
 
-TTempDir::TTempDir() {
-  String pattern = (fs::temp_directory_path() / "korvex-db-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw EFCreateError("Cannot create a temporary folder");
-  FPath = pattern;
-}
-
-TTempDir::~TTempDir() {
-  std::error_code ec;
-  fs::remove_all(FPath, ec);
-}
-
 TSqliteDb::TSqliteDb() {
   RegisterDBClasses();
   FFile = FDir.File("test.db");

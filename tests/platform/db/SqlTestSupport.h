@@ -8,18 +8,7 @@
 #include <vector>
 
 #include "platform/db/ADODB.h"
-
-// A folder that is removed with everything in it.
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  const String& Path() const { return FPath; }
-  String File(const String& name) const { return FPath + "/" + name; }
-
- private:
-  String FPath;
-};
+#include "tests/support/TestFiles.h"
 
 // A SQLite database file with a few tables:
 //   customer(id integer primary key, name varchar(40), city varchar(30))
@@ -36,10 +25,10 @@ class TSqliteDb {
   // Reads one value with a fresh connection of its own (what another
   // program would see in the file).
   String QueryText(const String& sql);
-  TTempDir& Dir() { return FDir; }
+  TTempFolder& Dir() { return FDir; }
 
  private:
-  TTempDir FDir;
+  TTempFolder FDir;
   String FFile;
   std::unique_ptr<TADOConnection> FConnection;
 };
@@ -56,7 +45,7 @@ class TPostgresServer {
 
  private:
   int Run(const String& command);
-  TTempDir FDir;
+  TTempFolder FDir;
   String FBin;
   String FRunAs;
   bool FRunning = false;

@@ -17,7 +17,8 @@
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/ResourceHeader.h"
 #include "platform/rtl/Streams.h"
-#include "tests/support/CorpusGuard.h"
+#include "tests/support/CorpusTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ String Bytes(std::initializer_list<int> values) {
   String s;
   for (int v : values) s.push_back(char(v));
   return s;
-}
-
-String LoadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 String TextToBinary(const String& text) {
@@ -73,7 +67,7 @@ const std::vector<CorpusFile>& Corpus() {
         CorpusFile f;
         f.Key = String(folder) + "--" + entry.path().filename().string();
         f.Path = entry.path();
-        f.Data = LoadFile(entry.path());
+        f.Data = ReadFileBytes(entry.path());
         f.Binary = !f.Data.empty() && Byte(f.Data[0]) == 0xFF;
         list.push_back(std::move(f));
       }
@@ -85,15 +79,13 @@ const std::vector<CorpusFile>& Corpus() {
   return files;
 }
 
-#define REQUIRE_CORPUS() KORVEX_REQUIRE_CORPUS()
-
 TEST(ConverterCorpus, EveryTextFileGivesTheExpectedBinaryStream) {
-  REQUIRE_CORPUS();
+  KORVEX_REQUIRE_CORPUS();
   int total = 0, passed = 0;
   for (const CorpusFile& f : Corpus()) {
     if (f.Binary) continue;
     ++total;
-    String expected = LoadFile(fs::path(KORVEX_CORPUS_DIR) / "expected" / (f.Key + ".tpf0"));
+    String expected = ReadFileBytes(fs::path(KORVEX_CORPUS_DIR) / "expected" / (f.Key + ".tpf0"));
     ASSERT_FALSE(expected.empty()) << f.Key;
     try {
       String actual = TextToBinary(f.Data);
@@ -106,7 +98,7 @@ TEST(ConverterCorpus, EveryTextFileGivesTheExpectedBinaryStream) {
       ADD_FAILURE() << f.Key << ": " << e.Message();
     }
   }
-  EXPECT_GT(total, 0);
+  ExpectCorpusFilesChecked(total, "text -> binary");
   RecordProperty("passed", passed);
   std::cout << "text -> binary: " << passed << " of " << total << " identical\n";
 }
@@ -167,7 +159,7 @@ const TextException kTextExceptions[] = {
 };
 
 TEST(ConverterCorpus, EveryTextFileComesBackFromBinaryUnchanged) {
-  REQUIRE_CORPUS();
+  KORVEX_REQUIRE_CORPUS();
   int total = 0, identical = 0;
   for (const CorpusFile& f : Corpus()) {
     if (f.Binary) continue;
@@ -189,12 +181,12 @@ TEST(ConverterCorpus, EveryTextFileComesBackFromBinaryUnchanged) {
       ADD_FAILURE() << f.Key << ": " << e.Message();
     }
   }
-  EXPECT_GT(total, 0);
+  ExpectCorpusFilesChecked(total, "text -> binary -> text");
   std::cout << "text -> binary -> text: " << identical << " of " << total << " identical\n";
 }
 
 TEST(ConverterCorpus, EveryBinaryFileComesBackFromTextUnchanged) {
-  REQUIRE_CORPUS();
+  KORVEX_REQUIRE_CORPUS();
   int total = 0, identical = 0;
   for (const CorpusFile& f : Corpus()) {
     if (!f.Binary) continue;
@@ -215,7 +207,7 @@ TEST(ConverterCorpus, EveryBinaryFileComesBackFromTextUnchanged) {
       ADD_FAILURE() << f.Key << ": " << e.Message();
     }
   }
-  EXPECT_GT(total, 0);
+  ExpectCorpusFilesChecked(total, "binary -> text -> binary");
   std::cout << "binary -> text -> binary: " << identical << " of " << total << " identical\n";
 }
 
@@ -322,12 +314,12 @@ class StreamComparer {
 // apostrophes, #nnn for every character above 127): reading it must give
 // the values of the original stream.
 TEST(ConverterCorpus, OtherLayoutsOfTheBinaryFilesReadBackToTheSameValues) {
-  REQUIRE_CORPUS();
+  KORVEX_REQUIRE_CORPUS();
   int total = 0;
   for (const CorpusFile& f : Corpus()) {
     if (!f.Binary) continue;
     ++total;
-    String text = LoadFile(fs::path(KORVEX_CORPUS_DIR) / "expected" / (f.Key + ".txt"));
+    String text = ReadFileBytes(fs::path(KORVEX_CORPUS_DIR) / "expected" / (f.Key + ".txt"));
     ASSERT_FALSE(text.empty()) << f.Key;
     try {
       TStringStream original(f.Data), reparsed(TextToBinary(text));
@@ -338,13 +330,13 @@ TEST(ConverterCorpus, OtherLayoutsOfTheBinaryFilesReadBackToTheSameValues) {
       ADD_FAILURE() << f.Key << ": " << e.Message();
     }
   }
-  EXPECT_GT(total, 0);
+  ExpectCorpusFilesChecked(total, "other layouts of binary files");
 }
 
 // ------------------------------------------------------ single conversions
 
 TEST(Converters, FixtureOfEveryValueTypeRoundTrips) {
-  String text = LoadFile(fs::path(KORVEX_FIXTURES_DIR) / "converter_values.dfm");
+  String text = ReadFileBytes(fs::path(KORVEX_FIXTURES_DIR) / "converter_values.dfm");
   ASSERT_FALSE(text.empty());
   String binary = TextToBinary(text);
   EXPECT_EQ(BinaryToText(binary), text);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -15,10 +14,9 @@
 
 #include "platform/rtl/BinaryStream.h"
 #include "platform/rtl/Streams.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 String Bytes(std::initializer_list<int> values) {
   String s;
@@ -28,32 +26,6 @@ String Bytes(std::initializer_list<int> values) {
 
 String Contents(TMemoryStream& m) {
   return String(static_cast<const char*>(m.Memory()), std::size_t(m.Size()));
-}
-
-// A fresh folder per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/korvex_streams_XXXXXX";
-    FPath = ::mkdtemp(pattern);
-  }
-  ~TempDir() { fs::remove_all(FPath); }
-  String File(const String& name) const { return FPath + "/" + name; }
-
- private:
-  String FPath;
-};
-
-String ReadFile(const String& path) {
-  TFileStream f(path, fmOpenRead | fmShareDenyNone);
-  String s(std::size_t(f.Size()), '\0');
-  f.ReadBuffer(s.data(), Int64(s.size()));
-  return s;
-}
-
-void WriteFile(const String& path, const String& data) {
-  TFileStream f(path, fmCreate);
-  f.WriteBuffer(data.data(), Int64(data.size()));
 }
 
 // ------------------------------------------------------------ memory streams
@@ -133,7 +105,7 @@ TEST(MemoryStream, CopyFromWithCountZeroCopiesTheWholeSource) {
 }
 
 TEST(MemoryStream, LoadAndSaveThroughStreamsAndFiles) {
-  TempDir dir;
+  TTempFolder dir;
   TStringStream text("form data");
   text.SetPosition(4);
   TMemoryStream m;
@@ -163,11 +135,11 @@ TEST(StringStream, DataStringAndReadString) {
 // -------------------------------------------------------------- file streams
 
 TEST(FileStream, CreateTruncatesAndOpenModesLimitAccess) {
-  TempDir dir;
+  TTempFolder dir;
   String path = dir.File("f.txt");
-  WriteFile(path, "a long first content");
-  WriteFile(path, "short");
-  EXPECT_EQ(ReadFile(path), "short");
+  WriteFileBytes(path, "a long first content");
+  WriteFileBytes(path, "short");
+  EXPECT_EQ(ReadFileBytes(path), "short");
 
   {
     TFileStream readOnly(path, fmOpenRead);
@@ -196,19 +168,19 @@ TEST(FileStream, CreateTruncatesAndOpenModesLimitAccess) {
 struct FileErrorCase {
   const char* Label;
   Word Mode;
-  std::function<String(const TempDir&)> Path;
+  std::function<String(const TTempFolder&)> Path;
   const char* Prefix;  // message start, before the quoted file name
   bool CreateError;
 };
 
 TEST(FileStream, OpenAndCreateFailuresNameTheFileAndTheReason) {
-  TempDir dir;
+  TTempFolder dir;
   const FileErrorCase cases[] = {
-      {"missing file", fmOpenRead, [](const TempDir& d) { return d.File("missing.dfm"); },
+      {"missing file", fmOpenRead, [](const TTempFolder& d) { return d.File("missing.dfm"); },
        "Cannot open file \"", false},
-      {"missing folder", fmCreate, [](const TempDir& d) { return d.File("no/such/x.dfm"); },
+      {"missing folder", fmCreate, [](const TTempFolder& d) { return d.File("no/such/x.dfm"); },
        "Cannot create file \"", true},
-      {"folder as file", fmOpenRead, [](const TempDir& d) { return d.File(""); },
+      {"folder as file", fmOpenRead, [](const TTempFolder& d) { return d.File(""); },
        "Cannot open file \"", false},
   };
   for (const FileErrorCase& c : cases) {
@@ -255,9 +227,9 @@ TEST(FileStream, ShareModesBetweenStreams) {
   };
   for (const ShareCase& c : cases) {
     SCOPED_TRACE(c.Label);
-    TempDir dir;
+    TTempFolder dir;
     String path = dir.File("shared.dfm");
-    WriteFile(path, "keep me");
+    WriteFileBytes(path, "keep me");
     {
       TFileStream first(path, c.First);
       if (c.SecondOpens) {
@@ -269,15 +241,15 @@ TEST(FileStream, ShareModesBetweenStreams) {
     // Once the first stream is closed nothing is held any more.
     EXPECT_NO_THROW(TFileStream(path, c.Second));
     if (c.First != fmCreate && c.Second != fmCreate) {
-      EXPECT_EQ(ReadFile(path), "keep me");
+      EXPECT_EQ(ReadFileBytes(path), "keep me");
     }
   }
 }
 
 TEST(FileStream, RefusedCreateLeavesTheFileIntact) {
-  TempDir dir;
+  TTempFolder dir;
   String path = dir.File("held.dfm");
-  WriteFile(path, "precious");
+  WriteFileBytes(path, "precious");
   TFileStream holder(path, fmOpenRead | fmShareDenyWrite);
   try {
     TFileStream f(path, fmCreate);
@@ -285,13 +257,13 @@ TEST(FileStream, RefusedCreateLeavesTheFileIntact) {
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message().rfind("Cannot create file \"" + path + "\". ", 0), 0u);
   }
-  EXPECT_EQ(ReadFile(path), "precious");
+  EXPECT_EQ(ReadFileBytes(path), "precious");
 }
 
 TEST(FileStream, DenyWriteHoldsAgainstAnotherProcess) {
-  TempDir dir;
+  TTempFolder dir;
   String path = dir.File("locked.dfm");
-  WriteFile(path, "data");
+  WriteFileBytes(path, "data");
   auto childCanWrite = [&]() {
     pid_t pid = ::fork();
     if (pid == 0) {

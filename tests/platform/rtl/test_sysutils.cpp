@@ -6,6 +6,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -303,14 +304,12 @@ TEST(FileNames, Parts) {
 }
 
 TEST(FileNames, FileSystemHelpers) {
-  String base = testing::TempDir() + "korvex_sysutils_XXXXXX";
-  ASSERT_NE(mkdtemp(base.data()), nullptr);
+  TTempFolder folder;
+  const String base = folder.Path();
   const String dir = IncludeTrailingPathDelimiter(base);
   const String file = dir + "a.txt";
   const String other = dir + "b.txt";
-  std::FILE* f = std::fopen(file.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  WriteFileBytes(file, "");
 
   EXPECT_TRUE(FileExists(file));
   EXPECT_FALSE(DirectoryExists(file));
@@ -320,14 +319,11 @@ TEST(FileNames, FileSystemHelpers) {
   EXPECT_TRUE(RenameFile(file, other));
   EXPECT_FALSE(FileExists(file));
   EXPECT_TRUE(FileExists(other));
-  f = std::fopen(file.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fclose(f);
+  WriteFileBytes(file, "");
   EXPECT_FALSE(RenameFile(file, other));  // never replaces
   EXPECT_TRUE(DeleteFile(file));
   EXPECT_TRUE(DeleteFile(other));
   EXPECT_FALSE(DeleteFile(other));
-  std::remove(base.c_str());
 }
 
 TEST(Utf, DecodeAndEncode) {

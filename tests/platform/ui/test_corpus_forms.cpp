@@ -12,7 +12,8 @@
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
-#include "tests/support/CorpusGuard.h"
+#include "tests/support/CorpusTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ std::vector<String> RootProperties(const String& text, bool keepReferences) {
   return out;
 }
 
-String ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 TEST(CorpusForms, RootPropertiesComeBackUnchanged) {
   RegisterTestControls();
   Application->Initialize();
@@ -71,14 +65,10 @@ TEST(CorpusForms, RootPropertiesComeBackUnchanged) {
   for (const char* folder : {"forms-a", "forms-b"}) {
     for (const auto& entry : fs::directory_iterator(corpus / folder)) {
       if (entry.path().extension() != ".dfm") continue;
-      String text = ReadFile(entry.path());
+      String text = ReadFileBytes(entry.path());
       if (text.rfind("object ", 0) != 0) continue;  // binary files and inherited forms
       // Files edited by hand (not in the platform's layout) are left out.
-      bool handEdited = false;
-      for (std::size_t p = text.find("\n   "); p != String::npos && !handEdited;
-           p = text.find("\n   ", p + 1))
-        handEdited = p + 4 < text.size() && text[p + 4] != ' ';
-      if (handEdited) continue;
+      if (IsEditedByHand(text)) continue;
       // Only forms: the root's class is a form when it streams form properties.
       if (text.find("\n  PixelsPerInch = ") == String::npos &&
           text.find("\n  OldCreateOrder = ") == String::npos)
@@ -119,7 +109,7 @@ TEST(CorpusForms, RootPropertiesComeBackUnchanged) {
       }
     }
   }
-  EXPECT_GT(checked, 0);
+  ExpectCorpusFilesChecked(checked, "root properties of forms");
   for (const String& f : failures) ADD_FAILURE() << f;
   std::cout << "forms checked: " << checked << ", differing: " << failures.size() << "\n";
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Reader.h"
 #include "platform/rtl/Streams.h"
@@ -12,7 +13,9 @@
 #include "platform/rtl/Writer.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/TestInput.h"
+#include "platform/ui/stdctrls/StdCtrls.h"
 #include "platform/ui/stdctrls/StdRegister.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -145,10 +148,7 @@ String FirstDifference(const String& want, const String& got) {
 }
 
 String ReadCorpusFile(const String& relativePath) {
-  std::ifstream f(String(KORVEX_CORPUS_DIR) + "/" + relativePath, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  return ReadFileBytes(String(KORVEX_CORPUS_DIR) + "/" + relativePath);
 }
 
 std::vector<TCorpusForm> CorpusForms() {
@@ -202,4 +202,29 @@ TForm* StdCtrlsTest::ShownForm() {
     TestInput::Flush();
   }
   return FForm;
+}
+
+TEST_P(ControlDefaults, NewControlHasThePlatformsSizeAndWritesOnlyWhatDiffers) {
+  const TDefaultCase& c = GetParam();
+  TClass cls = GetClass(c.ClassName);
+  ASSERT_NE(cls, nullptr) << c.ClassName;
+  TReadForm read;
+  auto* form = new TForm(nullptr);
+  read.Root.reset(form);
+  form->SetName("Form1");
+  auto* control = dynamic_cast<TControl*>(cls->NewComponent(form));
+  ASSERT_NE(control, nullptr);
+  control->SetParent(form);
+  control->SetName(String(c.ClassName).substr(1) + "1");
+  control->SetLeft(8);
+  control->SetTop(16);
+  TSize size = c.Width ? TSize{c.Width, c.Height} : MeasureText(control->Font(), control->Name());
+  EXPECT_EQ(control->Width(), size.cx);
+  EXPECT_EQ(control->Height(), size.cy);
+  if (!c.Text) return;
+  String text = WriteFormText(read, "TForm1");
+  std::size_t start = text.find("  object ");
+  ASSERT_NE(start, String::npos);
+  // The control's object, without the form's closing "end".
+  EXPECT_EQ(FirstDifference(c.Text, text.substr(start, text.rfind("end") - start)), "");
 }

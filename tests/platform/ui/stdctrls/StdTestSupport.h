@@ -61,3 +61,22 @@ class StdCtrlsTest : public ::testing::Test {
   TForm* ShownForm();
   TForm* FForm = nullptr;
 };
+
+// One row of a defaults table: a new control of the class, named like its
+// class without the "T" and a 1, placed at (8, 16) on a form, has this size
+// and writes exactly this object text (nullptr: the size only). A width of
+// 0 stands for an auto-sized control: the size of its caption (its name) in
+// the form's font.
+struct TDefaultCase {
+  const char* ClassName;
+  Integer Width, Height;
+  const char* Text;
+};
+
+// The one shape of the defaults tables: each test file instantiates it with
+// its table, INSTANTIATE_TEST_SUITE_P(Page, ControlDefaults, ValuesIn(kTable),
+// DefaultCaseName).
+class ControlDefaults : public StdCtrlsTest, public ::testing::WithParamInterface<TDefaultCase> {};
+inline String DefaultCaseName(const ::testing::TestParamInfo<TDefaultCase>& info) {
+  return info.param.ClassName;
+}

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "test_comctrls_support.h"
-#include "tests/support/CorpusGuard.h"
+#include "tests/support/CorpusTest.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ class ComCtrlsCorpus : public StdCtrlsTest {};
 TEST_F(ComCtrlsCorpus, OurObjectsReadWithoutErrorsAndWriteBackUnchanged) {
   KORVEX_REQUIRE_CORPUS();
   TOutcome out = CheckCorpus();
-  if (out.Files == 0) GTEST_SKIP() << "no corpus";
+  ExpectCorpusFilesChecked(out.Files, "common controls");
   std::ostringstream others;
   for (const auto& [owner, list] : out.Others)
     others << "  " << owner << ": " << list.size() << " (" << list.front() << ")\n";

@@ -6,7 +6,7 @@
 
 #include "StdTestSupport.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
-#include "tests/support/CorpusGuard.h"
+#include "tests/support/CorpusTest.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/ui/stdctrls/Jpeg.h"
 #include "platform/ui/stdctrls/Mask.h"
 #include "platform/ui/stdctrls/ValEdit.h"
-#include "tests/support/CorpusGuard.h"
+#include "tests/support/CorpusTest.h"
 
 namespace {
 
@@ -64,12 +64,6 @@ class TAddCounter : public TObject {
 
 // ---- Defaults
 // ------------------------------------------------------------------------------------------
-struct TDefaultCase {
-  const char* ClassName;
-  Integer Width, Height;
-  const char* Text;
-};
-
 const TDefaultCase kDefaults[] = {
     {"TRadioGroup", 185, 105,
      "  object RadioGroup1: TRadioGroup\n    Left = 8\n    Top = 16\n    Width = 185\n    Height = "
@@ -117,34 +111,8 @@ const TDefaultCase kDefaults[] = {
      "    ItemHeight = 13\n    TabOrder = 0\n  end\n"},
 };
 
-class AdditionalDefaults : public StdCtrlsTest,
-                           public ::testing::WithParamInterface<TDefaultCase> {};
-
-TEST_P(AdditionalDefaults, NewControlHasThePlatformsSizeAndWritesOnlyWhatDiffers) {
-  const TDefaultCase& c = GetParam();
-  TClass cls = GetClass(c.ClassName);
-  ASSERT_NE(cls, nullptr) << c.ClassName;
-  auto read = std::make_unique<TReadForm>();
-  auto* form = new TForm(nullptr);
-  read->Root.reset(form);
-  form->SetName("Form1");
-  auto* control = dynamic_cast<TControl*>(cls->NewComponent(form));
-  ASSERT_NE(control, nullptr);
-  control->SetParent(form);
-  control->SetName(String(c.ClassName).substr(1) + "1");
-  control->SetLeft(8);
-  control->SetTop(16);
-  EXPECT_EQ(control->Width(), c.Width);
-  EXPECT_EQ(control->Height(), c.Height);
-  if (!c.Text) return;
-  String text = WriteFormText(*read, "TForm1");
-  std::size_t start = text.find("  object ");
-  ASSERT_NE(start, String::npos);
-  EXPECT_EQ(FirstDifference(c.Text, text.substr(start, text.rfind("end") - start)), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Classes, AdditionalDefaults, ::testing::ValuesIn(kDefaults),
-                         [](const auto& info) { return String(info.param.ClassName); });
+INSTANTIATE_TEST_SUITE_P(Additional, ControlDefaults, ::testing::ValuesIn(kDefaults),
+                         DefaultCaseName);
 
 // ---- Round trips
 // ---------------------------------------------------------------------------------------

@@ -15,7 +15,8 @@
 #include "platform/rtl/ResourceHeader.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Writer.h"
-#include "tests/support/CorpusGuard.h"
+#include "tests/support/CorpusTest.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -151,22 +152,12 @@ String LowerLayerIssue(const String& text, const String& what) {
   return "";
 }
 
-// Files edited by hand (not in the platform's layout) cannot come back unchanged.
-bool HandEdited(const String& text) {
-  for (std::size_t p = text.find("\n   "); p != String::npos; p = text.find("\n   ", p + 1)) {
-    std::size_t q = p + 1;
-    std::size_t n = text.find_first_not_of(' ', q) - q;
-    if (n % 2 == 1) return true;
-  }
-  return false;
-}
-
 class StdCtrlsCorpus : public StdCtrlsTest {};
 
 TEST_F(StdCtrlsCorpus, CoveredFilesReadWithoutErrorsAndWriteBackUnchanged) {
   KORVEX_REQUIRE_CORPUS();
   std::vector<TCorpusForm> files = CoveredFiles();
-  if (files.empty()) GTEST_SKIP() << "no corpus";
+  ExpectCorpusFilesChecked(static_cast<long long>(files.size()), "standard controls");
   Integer same = 0, handEdited = 0;
   std::vector<String> failures;
   std::map<String, std::vector<String>> lower;
@@ -187,7 +178,7 @@ TEST_F(StdCtrlsCorpus, CoveredFilesReadWithoutErrorsAndWriteBackUnchanged) {
         lower[issue].push_back(name + ": " + e);
     }
     if (!read->Errors.empty()) continue;
-    if (!f.Binary && HandEdited(f.Text)) {
+    if (!f.Binary && IsEditedByHand(f.Text)) {
       ++handEdited;
       continue;
     }

@@ -37,15 +37,8 @@ String Form(const String& body) {
 
 // ---- A new control of each class, named by the designer
 // ------------------------------------------
-struct TDefaultCase {
-  const char* ClassName;
-  Integer Width, Height;
-  // What the control writes with nothing changed but its name and place.
-  const char* Text;
-};
-
 const TDefaultCase kDefaults[] = {
-    {"TLabel", 31, 13, nullptr},
+    {"TLabel", 0, 0, nullptr},
     {"TEdit", 121, 21,
      "  object Edit1: TEdit\r\n    Left = 8\r\n    Top = 16\r\n    Width = 121\r\n    Height = "
      "21\r\n"
@@ -88,42 +81,8 @@ const TDefaultCase kDefaults[] = {
      "    Caption = 'Panel1'\r\n    TabOrder = 0\r\n  end\r\n"},
 };
 
-class StdCtrlsDefaults : public StdCtrlsTest, public ::testing::WithParamInterface<TDefaultCase> {};
-
-TEST_P(StdCtrlsDefaults, NewControlHasThePlatformsSizeAndWritesOnlyWhatDiffers) {
-  const TDefaultCase& c = GetParam();
-  TClass cls = GetClass(c.ClassName);
-  ASSERT_NE(cls, nullptr) << c.ClassName;
-  auto* form = new TForm(nullptr);
-  form->SetName("Form1");
-  auto* control = dynamic_cast<TControl*>(cls->NewComponent(form));
-  ASSERT_NE(control, nullptr);
-  control->SetParent(form);
-  control->SetName(String(c.ClassName).substr(1) + "1");
-  control->SetLeft(8);
-  control->SetTop(16);
-  if (c.Text) {
-    EXPECT_EQ(control->Width(), c.Width) << c.ClassName;
-    EXPECT_EQ(control->Height(), c.Height) << c.ClassName;
-    TReadForm read;
-    read.Root.reset(form);
-    String text = WriteFormText(read, "TForm1");
-    std::size_t start = text.find("  object ");
-    ASSERT_NE(start, String::npos);
-    // The control's object, without the form's closing "end".
-    String own = text.substr(start, text.rfind("end") - start);
-    EXPECT_EQ(FirstDifference(c.Text, own), "") << c.ClassName;
-  } else {
-    // An auto-sized label takes the size of its caption in the form's font.
-    TSize s = MeasureText(control->Font(), "Label1");
-    EXPECT_EQ(control->Width(), s.cx);
-    EXPECT_EQ(control->Height(), s.cy);
-    delete form;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Classes, StdCtrlsDefaults, ::testing::ValuesIn(kDefaults),
-                         [](const auto& info) { return String(info.param.ClassName); });
+INSTANTIATE_TEST_SUITE_P(Standard, ControlDefaults, ::testing::ValuesIn(kDefaults),
+                         DefaultCaseName);
 
 // ---- Round trips
 // ---------------------------------------------------------------------------------------------

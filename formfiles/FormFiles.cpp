@@ -1,7 +1,5 @@
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 
-#include <cstdio>
-#include <cstring>
 #include <unordered_set>
 
 #include "platform/rtl/Ascii.h"
@@ -9,6 +7,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/ResourceHeader.h"
+#include "platform/rtl/SaveFile.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Writer.h"
@@ -298,19 +297,9 @@ void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStr
 }
 
 void WriteFileThroughTemporary(const String& fileName, const std::function<void(TStream&)>& write) {
-  String temp = fileName + ".korvex-tmp";
-  try {
-    TFileStream file(temp, fmCreate);
-    write(file);
-  } catch (...) {
-    std::remove(temp.c_str());
-    throw;
-  }
-  if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-    String reason = std::strerror(errno);
-    std::remove(temp.c_str());
-    throw EFCreateError("Cannot create file \"" + fileName + "\". " + reason);
-  }
+  TSaveFile file(fileName);
+  write(file);
+  file.Commit();
 }
 
 // ---- Copying --------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "app/FormFilesDesigner.h"
+#include "designer/FormFilesDesigner.h"
 
 #include <functional>
 

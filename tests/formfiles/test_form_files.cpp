@@ -1,11 +1,9 @@
 // Reading, writing, merging and copying forms with event bindings kept as text lines.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ObjectText.h"
@@ -14,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Writer.h"
 #include "tests/support/TestClasses.h"
+#include "tests/support/TestFiles.h"
 
 // A widget whose writing fails half-way, to check what a failed save leaves.
 class TFailingWidget : public TTestWidget {
@@ -209,9 +208,8 @@ TEST_F(FormFiles, PlaceholdersNeverStayInLiveEventsEvenWhenTheReadFails) {
 }
 
 TEST_F(FormFiles, AFailedSaveKeepsTheOldFileAndEmptiesTheEvents) {
-  char dir[] = "/tmp/korvex-forms-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  String file = String(dir) + "/Form1.dfm";
+  TTempFolder folder;
+  String file = folder.File("Form1.dfm");
   TStringList events;
   events.Add("Widget1.OnClick=Widget1Click");
   WriteFormToFile(file, &form, true, &events);
@@ -227,9 +225,7 @@ TEST_F(FormFiles, AFailedSaveKeepsTheOldFileAndEmptiesTheEvents) {
   EXPECT_EQ(saved.Text(), before);
   EXPECT_FALSE(widget->OnClick.Assigned());
   EXPECT_EQ(form.ClassType()->MethodTable, nullptr);
-  EXPECT_FALSE(FileExists(file + ".korvex-tmp"));
-  DeleteFile(file);
-  rmdir(dir);
+  EXPECT_EQ(folder.Entries(), std::vector<String>{"Form1.dfm"}) << "no temporary file stays";
 }
 
 TEST_F(FormFiles, ReloadFromCopyUpdatesMatchingComponents) {

@@ -80,13 +80,12 @@ void ReadFormFromFile(const String& fileName, TComponent* root, TStrings* eventL
 void WriteFormToStream(TStream& stream, TComponent* root, bool asText, TStrings* eventList,
                        const TFormFileStyle* style = nullptr);
 
-// Writes root into fileName through a temporary file in the same folder,
-// renamed over the target only when the write succeeded, so that a failed
-// write never destroys an existing file.
+// Writes root into fileName through TSaveFile: a failed write never
+// destroys an existing file.
 void WriteFormToFile(const String& fileName, TComponent* root, bool asText, TStrings* eventList,
                      const TFormFileStyle* style = nullptr);
-// Writes a file through a temporary file in the same folder, renamed over
-// the target only when write succeeded (the one way files are saved).
+// Writes a file through TSaveFile (a temporary file in the same folder,
+// renamed over the target only when write succeeded).
 void WriteFileThroughTemporary(const String& fileName, const std::function<void(TStream&)>& write);
 
 // Streams source out (binary, no header, no events) and reads the result into

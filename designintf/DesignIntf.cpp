@@ -1,4 +1,4 @@
-#include "designer/DesignIntf.h"
+#include "designintf/DesignIntf.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // behind a designer interface.
 #pragma once
 
-#include "app/FormFiles.h"
+#include "formfiles/FormFiles.h"
 
 class IDesigner;
 class TzFormDesigner;
