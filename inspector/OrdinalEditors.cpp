@@ -51,6 +51,11 @@ String TIntegerProperty::GetValue() {
 
 void TIntegerProperty::SetIntegerText(const String& value) {
   Int64 v = StrToInt64(value);
+  // Hexadecimal text names the 32 bits of a signed 32-bit value ("$FF00000F").
+  PTypeInfo t = GetPropType();
+  String trimmed = Trim(value);
+  if (t->OrdType == otSLong && !trimmed.empty() && trimmed[0] == '$' && v > 0x7FFFFFFFLL && v <= 0xFFFFFFFFLL)
+    v -= 0x100000000LL;
   CheckRange(GetPropType(), v);
   SetOrdValue(v);
 }
