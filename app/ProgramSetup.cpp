@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "designer/FormDesigner.h"
+#include "inspector/StdPropEditors.h"
 #include "platform/db/DBRegister.h"
 #include "platform/db/ui/DBCtrlsRegister.h"
 #include "platform/ui/stdctrls/StdRegister.h"
@@ -22,5 +23,7 @@ void RegisterDesignerProgram() {
   // The standard catalogue: palette pages and their classes, and what the
   // views that come later read (editors, categories, node classes).
   RegisterStandardCatalogue();
+  // The property editors and categories the catalogue names.
+  RegisterStandardPropertyEditors();
   RegisterMainWindowClasses();
 }

@@ -326,15 +326,15 @@ void TExtEnumProperty::PropDrawName(TCanvas* canvas, const TRect& rect, bool) {
 
 void TExtEnumProperty::PropDrawValue(TCanvas* canvas, const TRect& rect, bool) {
   if (!FPictures) return DefaultDrawText(canvas, rect, GetVisualValue());
-  if (!GetVisualValue().empty())
-    FPictures->Draw(canvas, rect.Left + 3, rect.Top + (rect.Height() - FPictures->Height()) / 2,
-                    static_cast<Integer>(GetOrdValue()));
-  DefaultDrawText(canvas, Rect(rect.Left + FPictures->Width() + 3, rect.Top, rect.Right, rect.Bottom),
-                  GetVisualValue());
+  if (GetVisualValue().empty()) return;
+  FPictures->Draw(canvas, rect.Left + 3, rect.Top + (rect.Height() - FPictures->Height()) / 2,
+                  static_cast<Integer>(GetOrdValue()));
 }
 
+// The list writes the value text one pixel right of the picture part, at
+// x + picture width + 4.
 void TExtEnumProperty::PropDrawValueRect(const TRect& rect, TRect& pictureRect) {
-  Integer w = FPictures ? FPictures->Width() + 4 : 0;
+  Integer w = FPictures ? FPictures->Width() + 3 : 0;
   pictureRect = Rect(rect.Left, rect.Top, rect.Left + w, rect.Bottom);
 }
 

@@ -164,11 +164,19 @@ TEST_F(EditorPictureTest, AlignmentPicturesOnePerValue) {
   EXPECT_GT(topBand, 0);
   EXPECT_EQ(Count(fill, Rect(0, 2, 19, 8)), 0);
   EXPECT_GT(Count(fill, Rect(0, 12, 19, 18)), 0);
-  // The value cell: the picture at x + 3 and the text after it.
+  // The value cell: the picture at x + 3; the list writes the text after it.
   Clear();
-  Bitmap.Canvas()->Font()->SetColor(clBlack);
   editor->PropDrawValue(Bitmap.Canvas(), Rect(0, 0, 100, 16), false);
   EXPECT_EQ(Count(fill, Rect(0, 0, 3, 16)), 0);
+  EXPECT_GT(Count(fill, Rect(3, 0, 18, 16)), 0);
+  EXPECT_EQ(Dark(Rect(19, 0, 100, 16)), 0);
+  TRect picture;
+  editor->PropDrawValueRect(Rect(0, 0, 100, 16), picture);
+  EXPECT_EQ(picture.Right, 15 + 3);
+  // A list item: the picture at x + 3 and the name after it.
+  Clear();
+  Bitmap.Canvas()->Font()->SetColor(clBlack);
+  editor->ListDrawValue("alRight", Bitmap.Canvas(), Rect(0, 0, 100, 16), false);
   EXPECT_GT(Count(fill, Rect(3, 0, 18, 16)), 0);
   EXPECT_GT(Dark(Rect(19, 0, 100, 16)), 0);
 }
