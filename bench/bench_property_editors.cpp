@@ -48,7 +48,8 @@ struct Design {
   }
   std::vector<PProperty> Collect() {
     std::vector<PProperty> result;
-    GetComponentProperties(Buttons, tkProperties, Designer, [&](const PProperty& p) { result.push_back(p); });
+    GetComponentProperties(Buttons, tkProperties, Designer,
+                           [&](const PProperty& p) { result.push_back(p); });
     return result;
   }
 };
@@ -85,7 +86,11 @@ void BM_SetCaptionOn100Buttons(benchmark::State& state) {
       20, [&] { caption->SetValue("Caption " + std::to_string(++n)); });
   state.counters["x_goal"] = state.counters["ms"] / 20.0;
 }
-BENCHMARK(BM_SetCaptionOn100Buttons)->Arg(16)->Arg(0)->ArgNames({"undo"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetCaptionOn100Buttons)
+    ->Arg(16)
+    ->Arg(0)
+    ->ArgNames({"undo"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

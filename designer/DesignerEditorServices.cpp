@@ -9,7 +9,8 @@ void SetScriptProcNames(TzCustomFormDesigner* designer, const std::vector<TPersi
   for (TPersistent* instance : instances) {
     if (!instance) continue;
     if (designer->StoreEvents()) {
-      String key = instance == designer->Root() ? propInfo->Name : instance->GetNamePath() + "." + propInfo->Name;
+      String key = instance == designer->Root() ? propInfo->Name
+                                                : instance->GetNamePath() + "." + propInfo->Name;
       Integer index = store->IndexOfName(key);
       if (index >= 0) store->Delete(index);
       if (!name.empty()) store->Add(key + "=" + name);

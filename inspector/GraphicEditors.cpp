@@ -37,7 +37,9 @@ class TCanvasState {
   TBrush FBrush;
 };
 
-TRect SquareAtLeft(const TRect& r) { return Rect(r.Left, r.Top, r.Left + r.Height(), r.Bottom); }
+TRect SquareAtLeft(const TRect& r) {
+  return Rect(r.Left, r.Top, r.Left + r.Height(), r.Bottom);
+}
 
 // The colour square: the background colour outside, the colour inside a frame.
 void DrawColorSquare(TCanvas* canvas, const TRect& square, TColor color, bool selected) {
@@ -93,8 +95,12 @@ TRect Centred(const TRect& r, Integer w, Integer h) {
 
 // ---- Colours ---------------------------------------------------------------------------------
 
-bool TColorProperty::ToIdent(Int64 value, String& ident) { return ColorToIdent(value, ident); }
-bool TColorProperty::FromIdent(const String& ident, Int64& value) { return IdentToColor(ident, value); }
+bool TColorProperty::ToIdent(Int64 value, String& ident) {
+  return ColorToIdent(value, ident);
+}
+bool TColorProperty::FromIdent(const String& ident, Int64& value) {
+  return IdentToColor(ident, value);
+}
 
 String TColorProperty::GetValue() {
   String ident;
@@ -105,7 +111,9 @@ String TColorProperty::GetValue() {
   return text;
 }
 
-void TColorProperty::GetValues(const TGetStrProc& proc) { GetColorValues(proc); }
+void TColorProperty::GetValues(const TGetStrProc& proc) {
+  GetColorValues(proc);
+}
 
 void TColorProperty::RunColorDialog(Integer helpContext) {
   TColorDialog dialog(nullptr);
@@ -115,13 +123,16 @@ void TColorProperty::RunColorDialog(Integer helpContext) {
   if (dialog.Execute()) SetOrdValue(dialog.Color());
 }
 
-void TColorProperty::Edit() { RunColorDialog(25010); }
+void TColorProperty::Edit() {
+  RunColorDialog(25010);
+}
 
 void TColorProperty::ListMeasureWidth(const String&, TCanvas* canvas, Integer& width) {
   width += canvas->TextHeight("M");
 }
 
-void TColorProperty::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool selected) {
+void TColorProperty::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                                   bool selected) {
   Int64 color = 0;
   if (!IdentToColor(value, color)) color = StrToInt64Def(value, 0);
   TRect square = SquareAtLeft(rect);
@@ -142,7 +153,9 @@ void TColorProperty::PropDrawValue(TCanvas* canvas, const TRect& rect, bool sele
   DrawColorSquare(canvas, SquareAtLeft(rect), static_cast<TColor>(GetOrdValue()), selected);
 }
 
-void TColorProperty::PropDrawValueRect(const TRect& rect, TRect& pictureRect) { pictureRect = SquareAtLeft(rect); }
+void TColorProperty::PropDrawValueRect(const TRect& rect, TRect& pictureRect) {
+  pictureRect = SquareAtLeft(rect);
+}
 
 void TExtColorProperty::DrawPreview(TCanvas* canvas, const TRect& rect) {
   TCanvasState keep(canvas);
@@ -155,9 +168,11 @@ void TExtColorProperty::PreviewClick(TMouseButton button, const TPoint&) {
   if (button == mbLeft) RunColorDialog(0);
 }
 
-// ---- Brush and pen styles --------------------------------------------------------------------------
+// ---- Brush and pen styles
+// --------------------------------------------------------------------------
 
-void TPicturedEnumDrawing::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool) {
+void TPicturedEnumDrawing::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                                         bool) {
   Integer w = PictureWidth(rect.Height());
   {
     TCanvasState keep(canvas);
@@ -218,20 +233,27 @@ void TExtPenStyleProperty::DrawPreview(TCanvas* canvas, const TRect& rect) {
   DrawPenBox(canvas, box, static_cast<TPenStyle>(GetOrdValue()), box.Left + 1, box.Left + 29);
 }
 
-// ---- Cursors ------------------------------------------------------------------------------------------
+// ---- Cursors
+// ------------------------------------------------------------------------------------------
 
 namespace {
 constexpr Integer CursorBoxSize = 32;  // the system cursor size
 }
 
-bool TCursorProperty::ToIdent(Int64 value, String& ident) { return CursorToIdent(value, ident); }
-bool TCursorProperty::FromIdent(const String& ident, Int64& value) { return IdentToCursor(ident, value); }
+bool TCursorProperty::ToIdent(Int64 value, String& ident) {
+  return CursorToIdent(value, ident);
+}
+bool TCursorProperty::FromIdent(const String& ident, Int64& value) {
+  return IdentToCursor(ident, value);
+}
 
 void TCursorProperty::GetValues(const TGetStrProc& proc) {
   GetCursorValues([&](const String& name) { proc(name); });
 }
 
-void TCursorProperty::ListMeasureWidth(const String&, TCanvas*, Integer& width) { width += CursorBoxSize + 4; }
+void TCursorProperty::ListMeasureWidth(const String&, TCanvas*, Integer& width) {
+  width += CursorBoxSize + 4;
+}
 
 void TCursorProperty::ListMeasureHeight(const String&, TCanvas* canvas, Integer& height) {
   height = std::max(CursorBoxSize + 4, canvas->TextHeight("Wg"));
@@ -242,7 +264,8 @@ void TCursorProperty::ListDrawValue(const String& value, TCanvas* canvas, const 
     TCanvasState keep(canvas);
     canvas->FillRect(rect);
   }
-  DefaultDrawText(canvas, Rect(rect.Left + CursorBoxSize + 3, rect.Top, rect.Right, rect.Bottom), value);
+  DefaultDrawText(canvas, Rect(rect.Left + CursorBoxSize + 3, rect.Top, rect.Right, rect.Bottom),
+                  value);
 }
 
 void TCursorProperty::PropDrawName(TCanvas* canvas, const TRect& rect, bool) {
@@ -253,7 +276,8 @@ void TCursorProperty::PropDrawValue(TCanvas* canvas, const TRect& rect, bool) {
   DefaultDrawText(canvas, rect, GetVisualValue());
 }
 
-// ---- Pictured enumerations ------------------------------------------------------------------------------
+// ---- Pictured enumerations
+// ------------------------------------------------------------------------------
 
 TEnumPictureSet::TEnumPictureSet(const String& resourceName, Integer count) {
   TBitmap source;
@@ -297,7 +321,9 @@ void TExtEnumProperty::Initialize() {
   if (FPictures && FPictures->Count() == 0) FPictures = nullptr;
 }
 
-Integer TExtEnumProperty::GetPreviewWidth() { return FPictures ? FPictures->Width() + 4 : 0; }
+Integer TExtEnumProperty::GetPreviewWidth() {
+  return FPictures ? FPictures->Width() + 4 : 0;
+}
 
 void TExtEnumProperty::DrawPreview(TCanvas* canvas, const TRect& rect) {
   if (!FPictures) return;
@@ -309,7 +335,8 @@ void TExtEnumProperty::ListMeasureHeight(const String&, TCanvas* canvas, Integer
   if (FPictures && FPictures->Height() > canvas->TextHeight("A")) height = FPictures->Height() + 2;
 }
 
-void TExtEnumProperty::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool) {
+void TExtEnumProperty::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                                     bool) {
   {
     TCanvasState keep(canvas);
     canvas->FillRect(rect);
@@ -317,7 +344,8 @@ void TExtEnumProperty::ListDrawValue(const String& value, TCanvas* canvas, const
   if (!FPictures) return DefaultDrawText(canvas, rect, value);
   FPictures->Draw(canvas, rect.Left + 3, rect.Top + (rect.Height() - FPictures->Height()) / 2,
                   static_cast<Integer>(ValueFromName(value)));
-  DefaultDrawText(canvas, Rect(rect.Left + FPictures->Width() + 3, rect.Top, rect.Right, rect.Bottom), value);
+  DefaultDrawText(
+      canvas, Rect(rect.Left + FPictures->Width() + 3, rect.Top, rect.Right, rect.Bottom), value);
 }
 
 void TExtEnumProperty::PropDrawName(TCanvas* canvas, const TRect& rect, bool) {

@@ -8,11 +8,15 @@
 #include "inspector/OrdinalEditors.h"
 #include "inspector/PropDrawing.h"
 
-class TColorProperty : public TNamedIntegerProperty, public IPropertyListDrawing, public IPropertyDrawingRects {
+class TColorProperty : public TNamedIntegerProperty,
+                       public IPropertyListDrawing,
+                       public IPropertyDrawingRects {
   DECLARE_PROPERTY_EDITOR(TColorProperty)
  public:
   using TNamedIntegerProperty::TNamedIntegerProperty;
-  TPropertyAttributes GetAttributes() override { return {paValueList, paDialog, paMultiSelect, paRevertable}; }
+  TPropertyAttributes GetAttributes() override {
+    return {paValueList, paDialog, paMultiSelect, paRevertable};
+  }
   String GetValue() override;
   void GetValues(const TGetStrProc& proc) override;
   // The colour dialog; on OK the colour is written to every entry.
@@ -20,7 +24,8 @@ class TColorProperty : public TNamedIntegerProperty, public IPropertyListDrawing
 
   void ListMeasureWidth(const String& value, TCanvas* canvas, Integer& width) override;
   void ListMeasureHeight(const String&, TCanvas*, Integer&) override {}
-  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool selected) override;
+  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                     bool selected) override;
   void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
@@ -43,11 +48,14 @@ class TExtColorProperty : public TColorProperty, public IPropertyPreview {
 };
 
 // Enumerations whose list items and value cell show a picture of the value.
-class TPicturedEnumDrawing : public TEnumProperty, public IPropertyListDrawing, public IPropertyDrawingRects {
+class TPicturedEnumDrawing : public TEnumProperty,
+                             public IPropertyListDrawing,
+                             public IPropertyDrawingRects {
  public:
   using TEnumProperty::TEnumProperty;
   void ListMeasureHeight(const String&, TCanvas*, Integer&) override {}
-  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool selected) override;
+  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                     bool selected) override;
   void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
@@ -101,16 +109,21 @@ class TExtPenStyleProperty : public TPenStyleProperty, public IPropertyPreview {
   void PreviewClick(TMouseButton, const TPoint&) override {}
 };
 
-class TCursorProperty : public TNamedIntegerProperty, public IPropertyListDrawing, public IPropertyDrawingRects {
+class TCursorProperty : public TNamedIntegerProperty,
+                        public IPropertyListDrawing,
+                        public IPropertyDrawingRects {
   DECLARE_PROPERTY_EDITOR(TCursorProperty)
  public:
   using TNamedIntegerProperty::TNamedIntegerProperty;
-  TPropertyAttributes GetAttributes() override { return {paValueList, paMultiSelect, paSortList, paRevertable}; }
+  TPropertyAttributes GetAttributes() override {
+    return {paValueList, paMultiSelect, paSortList, paRevertable};
+  }
   void GetValues(const TGetStrProc& proc) override;
 
   void ListMeasureWidth(const String& value, TCanvas* canvas, Integer& width) override;
   void ListMeasureHeight(const String& value, TCanvas* canvas, Integer& height) override;
-  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool selected) override;
+  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                     bool selected) override;
   void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
@@ -152,7 +165,8 @@ class TExtEnumProperty : public TEnumProperty,
 
   void ListMeasureWidth(const String&, TCanvas*, Integer&) override {}
   void ListMeasureHeight(const String& value, TCanvas* canvas, Integer& height) override;
-  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool selected) override;
+  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                     bool selected) override;
   void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }

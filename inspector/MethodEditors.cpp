@@ -10,7 +10,9 @@ IMPLEMENT_PROPERTY_EDITOR(TScriptMethodProperty)
 
 namespace {
 
-[[noreturn]] void UnnamedError() { PropertyError("Cannot create a method for an unnamed component"); }
+[[noreturn]] void UnnamedError() {
+  PropertyError("Cannot create a method for an unnamed component");
+}
 
 String WithoutChars(const String& s, const char* chars) {
   String result;
@@ -47,12 +49,14 @@ String TMethodProperty::GetFormMethodName() {
     result = designer->RootClassName();
     if (!result.empty() && (result[0] == 'T' || result[0] == 't')) result.erase(0, 1);
   } else {
-    String display = designer ? designer->ObjectDisplayName(GetComponent(0)) : GetComponent(0)->GetNamePath();
+    String display =
+        designer ? designer->ObjectDisplayName(GetComponent(0)) : GetComponent(0)->GetNamePath();
     result = WithoutChars(display, "-.>[]");
   }
   if (result.empty()) UnnamedError();
   String event = GetName();
-  if (event.size() >= 2 && (event[0] == 'O' || event[0] == 'o') && (event[1] == 'N' || event[1] == 'n'))
+  if (event.size() >= 2 && (event[0] == 'O' || event[0] == 'o') &&
+      (event[1] == 'N' || event[1] == 'n'))
     event.erase(0, 2);
   return result + event;
 }
@@ -85,14 +89,17 @@ void TMethodProperty::SetMethodName(const String& newName) {
   }
 }
 
-void TMethodProperty::SetValue(const String& value) { SetMethodName(value); }
+void TMethodProperty::SetValue(const String& value) {
+  SetMethodName(value);
+}
 
 void TMethodProperty::Edit() {
   CheckAllNamed();
   IDesigner* designer = Designer();
   if (!designer) return;
   String text = GetValue();
-  if (!text.empty() && !designer->IsInheritedMethod(GetMethodValue())) return designer->ForwardShowMethod(text);
+  if (!text.empty() && !designer->IsInheritedMethod(GetMethodValue()))
+    return designer->ForwardShowMethod(text);
   String name = text.empty() ? GetFormMethodName() : text;
   if (name.empty()) UnnamedError();
   FShown = false;
@@ -100,7 +107,8 @@ void TMethodProperty::Edit() {
   if (!FShown) designer->ForwardShowMethod(name);
 }
 
-// ---- TScriptMethodProperty ------------------------------------------------------------------------
+// ---- TScriptMethodProperty
+// ------------------------------------------------------------------------
 
 TzCustomFormDesigner* TScriptMethodProperty::FormDesigner() const {
   auto* self = dynamic_cast<IDesignerSelf*>(Designer());
@@ -110,7 +118,8 @@ TzCustomFormDesigner* TScriptMethodProperty::FormDesigner() const {
 String TScriptMethodProperty::GetValue() {
   String result = TMethodProperty::GetValue();
   if (result.empty())
-    if (TzCustomFormDesigner* fd = FormDesigner()) result = fd->GetScriptProcName(GetComponent(0), GetPropInfo());
+    if (TzCustomFormDesigner* fd = FormDesigner())
+      result = fd->GetScriptProcName(GetComponent(0), GetPropInfo());
   return result;
 }
 
@@ -126,14 +135,16 @@ bool TScriptMethodProperty::AllEqual() {
 
 void TScriptMethodProperty::SetValue(const String& value) {
   TzCustomFormDesigner* fd = FormDesigner();
-  if (!fd || value == GetValue() || Designer()->HasPublishedMethod(value)) return SetMethodName(value);
+  if (!fd || value == GetValue() || Designer()->HasPublishedMethod(value))
+    return SetMethodName(value);
   CheckAllNamed();
   std::vector<TPersistent*> instances;
   for (Integer i = 0; i < PropCount(); ++i) instances.push_back(GetComponent(i));
   SetScriptProcNames(fd, instances, GetPropInfo(), value);
 }
 
-void TScriptMethodProperty::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool selected) {
+void TScriptMethodProperty::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                                          bool selected) {
   TColor old = canvas->Font()->GetColor();
   if (!selected && Designer() && !Designer()->HasPublishedMethod(value))
     canvas->Font()->SetColor(static_cast<TColor>(0xFF0000));
@@ -141,7 +152,8 @@ void TScriptMethodProperty::ListDrawValue(const String& value, TCanvas* canvas, 
   canvas->Font()->SetColor(old);
 }
 
-// ---- TDefaultMethodRegister ----------------------------------------------------------------------------
+// ---- TDefaultMethodRegister
+// ----------------------------------------------------------------------------
 
 namespace {
 
@@ -165,7 +177,9 @@ std::vector<String> Signature(PTypeInfo eventType) {
 
 }  // namespace
 
-bool TDefaultMethodRegister::SameSignature(PTypeInfo a, PTypeInfo b) { return Signature(a) == Signature(b); }
+bool TDefaultMethodRegister::SameSignature(PTypeInfo a, PTypeInfo b) {
+  return Signature(a) == Signature(b);
+}
 
 void TDefaultMethodRegister::Add(PTypeInfo eventType, const TMethod& method) {
   FEntries.push_back({Signature(eventType), method});

@@ -20,7 +20,9 @@ class TMethodProperty : public TPropertyEditor, public IMethodProperty {
   using TPropertyEditor::TPropertyEditor;
   bool AllEqual() override;
   void Edit() override;
-  TPropertyAttributes GetAttributes() override { return {paValueList, paMultiSelect, paSortList, paRevertable}; }
+  TPropertyAttributes GetAttributes() override {
+    return {paValueList, paMultiSelect, paSortList, paRevertable};
+  }
   Integer GetEditLimit() override { return 63; }
   String GetValue() override;
   void GetValues(const TGetStrProc& proc) override;
@@ -51,7 +53,8 @@ class TScriptMethodProperty : public TMethodProperty, public IPropertyListDrawin
   void ListMeasureWidth(const String&, TCanvas*, Integer&) override {}
   void ListMeasureHeight(const String&, TCanvas*, Integer&) override {}
   // Script procedures (names that are no method) are drawn in blue.
-  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool selected) override;
+  void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                     bool selected) override;
 
  private:
   TzCustomFormDesigner* FormDesigner() const;

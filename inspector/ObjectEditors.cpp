@@ -16,7 +16,8 @@ void TClassProperty::GetProperties(const TGetPropProc& proc) {
   for (Integer i = 0; i < PropCount(); ++i)
     if (auto* p = dynamic_cast<TPersistent*>(GetObjectValueAt(i))) objects.Add(p);
   if (objects.Count() == 0) return;
-  GetComponentProperties(objects, tkAny & ~TypeKindBit(tkUnknown) & ~TypeKindBit(tkMethod), Designer(), proc);
+  GetComponentProperties(objects, tkAny & ~TypeKindBit(tkUnknown) & ~TypeKindBit(tkMethod),
+                         Designer(), proc);
 }
 
 void TFontProperty::Edit() {
@@ -27,13 +28,16 @@ void TFontProperty::Edit() {
   if (dialog.Execute()) SetObjectValue(dialog.Font());
 }
 
-// ---- Component references ---------------------------------------------------------------------------
+// ---- Component references
+// ---------------------------------------------------------------------------
 
 TComponent* TComponentProperty::ReferenceAt(Integer index) const {
   return dynamic_cast<TComponent*>(GetObjectValueAt(index));
 }
 
-TComponent* TComponentProperty::GetComponentReference() { return ReferenceAt(0); }
+TComponent* TComponentProperty::GetComponentReference() {
+  return ReferenceAt(0);
+}
 
 bool TComponentProperty::AllEqual() {
   TComponent* first = ReferenceAt(0);
@@ -45,9 +49,11 @@ bool TComponentProperty::AllEqual() {
 }
 
 TPropertyAttributes TComponentProperty::GetAttributes() {
-  TPropertyAttributes result = Writable() ? TPropertyAttributes{paValueList, paMultiSelect, paSortList, paRevertable}
-                                          : TPropertyAttributes{paMultiSelect, paReadOnly};
-  if (ReferenceAt(0) && AllEqual()) result += TPropertyAttributes{paSubProperties, paVolatileSubProperties};
+  TPropertyAttributes result =
+      Writable() ? TPropertyAttributes{paValueList, paMultiSelect, paSortList, paRevertable}
+                 : TPropertyAttributes{paMultiSelect, paReadOnly};
+  if (ReferenceAt(0) && AllEqual())
+    result += TPropertyAttributes{paSubProperties, paVolatileSubProperties};
   return result;
 }
 
@@ -66,7 +72,9 @@ bool TComponentProperty::Fits(TComponent* component) {
   return !wanted || component->InheritsFrom(wanted);
 }
 
-void TComponentProperty::WriteReference(TComponent* component) { SetObjectValue(component); }
+void TComponentProperty::WriteReference(TComponent* component) {
+  SetObjectValue(component);
+}
 
 void TComponentProperty::SetValue(const String& value) {
   if (value.empty()) return WriteReference(nullptr);
@@ -80,8 +88,9 @@ void TComponentProperty::GetProperties(const TGetPropProc& proc) {
   for (Integer i = 0; i < PropCount(); ++i)
     if (TComponent* c = ReferenceAt(i)) referenced.Add(c);
   if (referenced.Count() == 0) return;
-  GetComponentProperties(referenced, tkAny, Designer(), proc,
-                         [](const PProperty& p) { return !p->GetAttributes().Contains(paNotNestable); });
+  GetComponentProperties(referenced, tkAny, Designer(), proc, [](const PProperty& p) {
+    return !p->GetAttributes().Contains(paNotNestable);
+  });
 }
 
 void TComponentProperty::Edit() {
@@ -97,7 +106,9 @@ TComponent* TInterfaceProperty::ReferenceAt(Integer index) const {
   return dynamic_cast<TComponent*>(GetIntfValueAt(index));
 }
 
-bool TInterfaceProperty::Fits(TComponent* component) { return dynamic_cast<IInterface*>(component) != nullptr; }
+bool TInterfaceProperty::Fits(TComponent* component) {
+  return dynamic_cast<IInterface*>(component) != nullptr;
+}
 
 // The property's setter refuses a component without the interface, before
 // anything is written.
@@ -113,7 +124,8 @@ void TInterfaceProperty::GetValues(const TGetStrProc& proc) {
   });
 }
 
-// ---- Variants ---------------------------------------------------------------------------------------
+// ---- Variants
+// ---------------------------------------------------------------------------------------
 
 String VariantText(const TVariant& value) {
   switch (value.VarType()) {
@@ -156,11 +168,17 @@ bool TVariantProperty::AllEqual() {
   return true;
 }
 
-String TVariantProperty::GetValue() { return VariantText(GetVarValue()); }
+String TVariantProperty::GetValue() {
+  return VariantText(GetVarValue());
+}
 
-void TVariantProperty::SetValue(const String& value) { SetVarValue(VariantFromText(GetVarValue(), value)); }
+void TVariantProperty::SetValue(const String& value) {
+  SetVarValue(VariantFromText(GetVarValue(), value));
+}
 
-void TVariantProperty::GetProperties(const TGetPropProc& proc) { proc(MakeNested<TVariantTypeProperty>()); }
+void TVariantProperty::GetProperties(const TGetPropProc& proc) {
+  proc(MakeNested<TVariantTypeProperty>());
+}
 
 namespace {
 
@@ -169,10 +187,12 @@ struct TVarTypeName {
   const char* Name;
 };
 const TVarTypeName VarTypeNames[] = {
-    {varEmpty, "Unassigned"}, {varNull, "Null"},         {varSmallint, "Smallint"}, {varInteger, "Integer"},
-    {varSingle, "Single"},    {varDouble, "Double"},     {varCurrency, "Currency"}, {varDate, "Date"},
-    {varOleStr, "OleStr"},    {varBoolean, "Boolean"},   {varShortInt, "Shortint"}, {varByte, "Byte"},
-    {varWord, "Word"},        {varLongWord, "LongWord"}, {varInt64, "Int64"},       {varString, "String"}};
+    {varEmpty, "Unassigned"},  {varNull, "Null"},         {varSmallint, "Smallint"},
+    {varInteger, "Integer"},   {varSingle, "Single"},     {varDouble, "Double"},
+    {varCurrency, "Currency"}, {varDate, "Date"},         {varOleStr, "OleStr"},
+    {varBoolean, "Boolean"},   {varShortInt, "Shortint"}, {varByte, "Byte"},
+    {varWord, "Word"},         {varLongWord, "LongWord"}, {varInt64, "Int64"},
+    {varString, "String"}};
 
 }  // namespace
 

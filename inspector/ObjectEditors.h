@@ -9,7 +9,9 @@ class TClassProperty : public TPropertyEditor {
   DECLARE_PROPERTY_EDITOR(TClassProperty)
  public:
   using TPropertyEditor::TPropertyEditor;
-  TPropertyAttributes GetAttributes() override { return {paSubProperties, paMultiSelect, paReadOnly}; }
+  TPropertyAttributes GetAttributes() override {
+    return {paSubProperties, paMultiSelect, paReadOnly};
+  }
   String GetValue() override { return "(" + GetPropType()->Name + ")"; }
   void GetProperties(const TGetPropProc& proc) override;
 };
@@ -18,7 +20,9 @@ class TFontProperty : public TClassProperty {
   DECLARE_PROPERTY_EDITOR(TFontProperty)
  public:
   using TClassProperty::TClassProperty;
-  TPropertyAttributes GetAttributes() override { return {paSubProperties, paDialog, paMultiSelect, paReadOnly}; }
+  TPropertyAttributes GetAttributes() override {
+    return {paSubProperties, paDialog, paMultiSelect, paReadOnly};
+  }
   // The font dialog; on OK its font is written to every entry.
   void Edit() override;
 };

@@ -18,7 +18,9 @@ IMPLEMENT_PROPERTY_EDITOR(TTabOrderProperty)
 
 namespace {
 
-bool IsUnsigned32(PTypeInfo t) { return t->Kind == tkInteger && t->OrdType == otULong; }
+bool IsUnsigned32(PTypeInfo t) {
+  return t->Kind == tkInteger && t->OrdType == otULong;
+}
 
 [[noreturn]] void RangeError(Int64 lo, Int64 hi) {
   PropertyError("Value must be between " + IntToStr(lo) + " and " + IntToStr(hi));
@@ -54,13 +56,16 @@ void TIntegerProperty::SetIntegerText(const String& value) {
   // Hexadecimal text names the 32 bits of a signed 32-bit value ("$FF00000F").
   PTypeInfo t = GetPropType();
   String trimmed = Trim(value);
-  if (t->OrdType == otSLong && !trimmed.empty() && trimmed[0] == '$' && v > 0x7FFFFFFFLL && v <= 0xFFFFFFFFLL)
+  if (t->OrdType == otSLong && !trimmed.empty() && trimmed[0] == '$' && v > 0x7FFFFFFFLL &&
+      v <= 0xFFFFFFFFLL)
     v -= 0x100000000LL;
   CheckRange(GetPropType(), v);
   SetOrdValue(v);
 }
 
-void TIntegerProperty::SetValue(const String& value) { SetIntegerText(value); }
+void TIntegerProperty::SetValue(const String& value) {
+  SetIntegerText(value);
+}
 
 String TNamedIntegerProperty::GetValue() {
   String ident;
@@ -76,13 +81,20 @@ void TNamedIntegerProperty::SetValue(const String& value) {
     SetIntegerText(value);
 }
 
-bool TFontCharsetProperty::ToIdent(Int64 value, String& ident) { return CharsetToIdent(value, ident); }
-bool TFontCharsetProperty::FromIdent(const String& ident, Int64& value) { return IdentToCharset(ident, value); }
-void TFontCharsetProperty::GetValues(const TGetStrProc& proc) { GetCharsetValues(proc); }
+bool TFontCharsetProperty::ToIdent(Int64 value, String& ident) {
+  return CharsetToIdent(value, ident);
+}
+bool TFontCharsetProperty::FromIdent(const String& ident, Int64& value) {
+  return IdentToCharset(ident, value);
+}
+void TFontCharsetProperty::GetValues(const TGetStrProc& proc) {
+  GetCharsetValues(proc);
+}
 
 namespace {
-const char* const ModalResultNames[] = {"mrNone", "mrOk",    "mrCancel", "mrAbort",   "mrRetry",   "mrIgnore",
-                                        "mrYes",  "mrNo",    "mrAll",    "mrNoToAll", "mrYesToAll"};
+const char* const ModalResultNames[] = {"mrNone",  "mrOk",      "mrCancel",  "mrAbort",
+                                        "mrRetry", "mrIgnore",  "mrYes",     "mrNo",
+                                        "mrAll",   "mrNoToAll", "mrYesToAll"};
 }
 
 String TModalResultProperty::GetValue() {
@@ -122,7 +134,9 @@ Int64 TCharProperty::CodeOfText(const WideString& text) {
   return code;
 }
 
-void TCharProperty::SetValue(const String& value) { SetOrdValue(CodeOfText(UTF8ToUTF16(value))); }
+void TCharProperty::SetValue(const String& value) {
+  SetOrdValue(CodeOfText(UTF8ToUTF16(value)));
+}
 
 WideString TWideCharProperty::GetValueW() {
   Int64 code = GetOrdValue();
@@ -130,7 +144,9 @@ WideString TWideCharProperty::GetValueW() {
   return WideString(1, static_cast<char16_t>(code));
 }
 
-void TWideCharProperty::SetValueW(const WideString& value) { SetOrdValue(CodeOfText(value)); }
+void TWideCharProperty::SetValueW(const WideString& value) {
+  SetOrdValue(CodeOfText(value));
+}
 
 // ---- Enumerations ---------------------------------------------------------------------------
 
@@ -160,7 +176,9 @@ Int64 TEnumProperty::ValueFromName(const String& name) {
   ThrowInvalidPropertyValue();
 }
 
-void TEnumProperty::SetValue(const String& value) { SetOrdValue(ValueFromName(value)); }
+void TEnumProperty::SetValue(const String& value) {
+  SetOrdValue(ValueFromName(value));
+}
 
 // ---- Sets -------------------------------------------------------------------------------------
 
@@ -206,9 +224,13 @@ TPropertyAttributes TSetElementProperty::GetAttributes() {
   return result;
 }
 
-String TSetElementProperty::GetName() { return GetEnumName(GetPropType()->CompType(), FElement); }
+String TSetElementProperty::GetName() {
+  return GetEnumName(GetPropType()->CompType(), FElement);
+}
 
-String TSetElementProperty::GetValue() { return BitOf(GetOrdValue()) ? "True" : "False"; }
+String TSetElementProperty::GetValue() {
+  return BitOf(GetOrdValue()) ? "True" : "False";
+}
 
 void TSetElementProperty::GetValues(const TGetStrProc& proc) {
   proc("False");
@@ -238,6 +260,10 @@ bool TInt64Property::AllEqual() {
   return true;
 }
 
-String TInt64Property::GetValue() { return IntToStr(GetInt64Value()); }
+String TInt64Property::GetValue() {
+  return IntToStr(GetInt64Value());
+}
 
-void TInt64Property::SetValue(const String& value) { SetInt64Value(StrToInt64(value)); }
+void TInt64Property::SetValue(const String& value) {
+  SetInt64Value(StrToInt64(value));
+}

@@ -126,7 +126,9 @@ class TModalResultProperty : public TIntegerProperty {
   DECLARE_PROPERTY_EDITOR(TModalResultProperty)
  public:
   using TIntegerProperty::TIntegerProperty;
-  TPropertyAttributes GetAttributes() override { return {paValueList, paMultiSelect, paRevertable}; }
+  TPropertyAttributes GetAttributes() override {
+    return {paValueList, paMultiSelect, paRevertable};
+  }
   String GetValue() override;
   void GetValues(const TGetStrProc& proc) override;
   void SetValue(const String& value) override;

@@ -16,21 +16,25 @@ bool TPropertyFilter::Match(const String& propertyName) const {
 }
 
 TComponentPropertyFilter::TComponentPropertyFilter(const String& mask, const String& componentClass,
-                                                   const TPropertyTypeKey& propertyType, Integer group)
+                                                   const TPropertyTypeKey& propertyType,
+                                                   Integer group)
     : TPropertyFilter(mask, group), FComponentClass(componentClass), FPropertyType(propertyType) {}
 
 bool TComponentPropertyFilter::Match(const String& propertyName, TClass componentClass,
                                      PTypeInfo propertyType) const {
   if (!FComponentClass.empty()) {
     bool found = false;
-    for (TClass c = componentClass; c && !found; c = c->Parent) found = AsciiSameText(c->ClassName, FComponentClass);
+    for (TClass c = componentClass; c && !found; c = c->Parent)
+      found = AsciiSameText(c->ClassName, FComponentClass);
     if (!found) return false;
   }
-  if (!FPropertyType.Name.empty() && !PropertyTypeMatches(propertyType, FPropertyType)) return false;
+  if (!FPropertyType.Name.empty() && !PropertyTypeMatches(propertyType, FPropertyType))
+    return false;
   return TPropertyFilter::Match(propertyName);
 }
 
-// ---- Categories ------------------------------------------------------------------------------------
+// ---- Categories
+// ------------------------------------------------------------------------------------
 
 TPropertyCategory::TPropertyCategory(const String& name, bool visible, Integer group)
     : FName(name), FVisible(visible), FGroup(group) {}
@@ -43,7 +47,8 @@ void TPropertyCategory::RemoveGroupFilters(Integer group) {
   std::erase_if(FFilters, [&](const auto& f) { return f->Group() == group; });
 }
 
-bool TPropertyCategory::Match(const String& propertyName, TClass componentClass, PTypeInfo propertyType) {
+bool TPropertyCategory::Match(const String& propertyName, TClass componentClass,
+                              PTypeInfo propertyType) {
   for (const auto& f : FFilters) {
     auto* cf = dynamic_cast<TComponentPropertyFilter*>(f.get());
     if (cf && cf->Match(propertyName, componentClass, propertyType)) {
@@ -54,7 +59,8 @@ bool TPropertyCategory::Match(const String& propertyName, TClass componentClass,
   return false;
 }
 
-// ---- The list --------------------------------------------------------------------------------------------
+// ---- The list
+// --------------------------------------------------------------------------------------------
 
 TPropertyCategoryList::TPropertyCategoryList() {
   // The environment keeps no hidden category names.
@@ -71,8 +77,8 @@ TPropertyCategory* TPropertyCategoryList::FindCategory(const String& name) const
 TPropertyCategory* TPropertyCategoryList::Category(const String& name) {
   if (TPropertyCategory* c = FindCategory(name)) return c;
   bool hidden = std::find(FHiddenNames.begin(), FHiddenNames.end(), name) != FHiddenNames.end();
-  FCategories.insert(FCategories.begin(),
-                     std::make_unique<TPropertyCategory>(name, !hidden, CurrentRegistrationGroup()));
+  FCategories.insert(FCategories.begin(), std::make_unique<TPropertyCategory>(
+                                              name, !hidden, CurrentRegistrationGroup()));
   return FCategories.front().get();
 }
 
@@ -80,7 +86,8 @@ TPropertyCategory* TPropertyCategoryList::MiscCategory() {
   if (!FMisc) {
     FMisc = std::make_unique<TPropertyCategory>("Miscellaneous", true, 0);
     FMisc->AddFilter(std::make_unique<TPropertyFilter>(String(), 0));
-    FMisc->AddFilter(std::make_unique<TComponentPropertyFilter>(String(), String(), TPropertyTypeKey(), 0));
+    FMisc->AddFilter(
+        std::make_unique<TComponentPropertyFilter>(String(), String(), TPropertyTypeKey(), 0));
   }
   return FMisc.get();
 }
@@ -122,8 +129,9 @@ void TPropertyCategoryList::ToggleCategory(const String& name) {
   if (TPropertyCategory* c = FindCategory(name)) c->SetVisible(!c->Visible());
 }
 
-bool TPropertyCategoryList::PropertyInCategory(TPropertyCategory* category, const String& propertyName,
-                                               TClass componentClass, PTypeInfo propertyType) {
+bool TPropertyCategoryList::PropertyInCategory(TPropertyCategory* category,
+                                               const String& propertyName, TClass componentClass,
+                                               PTypeInfo propertyType) {
   if (!propertyType && componentClass)
     if (PPropInfo p = GetPropInfo(componentClass, propertyName)) propertyType = p->PropType();
   return category->Match(propertyName, componentClass, propertyType);
@@ -142,12 +150,15 @@ bool TPropertyCategoryList::IsPropertyVisible(const String& propertyName, TClass
   return PropertyInCategory(misc, propertyName, componentClass, propertyType) && misc->Visible();
 }
 
-std::vector<String> TPropertyCategoryList::CategoriesOf(const String& propertyName, TClass componentClass,
-                                                         PTypeInfo propertyType) {
+std::vector<String> TPropertyCategoryList::CategoriesOf(const String& propertyName,
+                                                        TClass componentClass,
+                                                        PTypeInfo propertyType) {
   std::vector<String> result;
   for (const auto& c : FCategories)
-    if (PropertyInCategory(c.get(), propertyName, componentClass, propertyType)) result.push_back(c->Name());
-  if (result.empty() && PropertyInCategory(MiscCategory(), propertyName, componentClass, propertyType))
+    if (PropertyInCategory(c.get(), propertyName, componentClass, propertyType))
+      result.push_back(c->Name());
+  if (result.empty() &&
+      PropertyInCategory(MiscCategory(), propertyName, componentClass, propertyType))
     result.push_back(MiscCategory()->Name());
   return result;
 }
@@ -167,15 +178,17 @@ TPropertyCategoryList* PropertyCategoryList() {
   return &list;
 }
 
-// ---- Registration -----------------------------------------------------------------------------------------
+// ---- Registration
+// -----------------------------------------------------------------------------------------
 
 void RegisterPropertyInCategory(const String& category, const String& componentClass,
                                 const TPropertyTypeKey& propertyType, const String& mask) {
-  PropertyCategoryList()->Category(category)->AddFilter(
-      std::make_unique<TComponentPropertyFilter>(mask, componentClass, propertyType, CurrentRegistrationGroup()));
+  PropertyCategoryList()->Category(category)->AddFilter(std::make_unique<TComponentPropertyFilter>(
+      mask, componentClass, propertyType, CurrentRegistrationGroup()));
 }
 
-void RegisterPropertiesInCategory(const String& category, const std::vector<TPropertyFilterValue>& filters) {
+void RegisterPropertiesInCategory(const String& category,
+                                  const std::vector<TPropertyFilterValue>& filters) {
   for (std::size_t i = 0; i < filters.size(); ++i) {
     const TPropertyFilterValue& f = filters[i];
     switch (f.Kind) {
@@ -183,14 +196,15 @@ void RegisterPropertiesInCategory(const String& category, const std::vector<TPro
         RegisterPropertyInCategory(category, String(), TPropertyTypeKey(), f.Name);
         break;
       case TPropertyFilterValue::fvClass:
-        RegisterPropertyInCategory(category, f.Class ? f.Class->ClassName : String(), TPropertyTypeKey(), String());
+        RegisterPropertyInCategory(category, f.Class ? f.Class->ClassName : String(),
+                                   TPropertyTypeKey(), String());
         break;
       case TPropertyFilterValue::fvPointer:
         RegisterPropertyInCategory(category, String(), TPropertyTypeKey(f.Type), String());
         break;
       default:
-        throw EPropertyError("Property filters may only be name, class or type based (" + IntToStr(Int64(i)) +
-                             ":" + IntToStr(Int64(f.Kind)) + ")");
+        throw EPropertyError("Property filters may only be name, class or type based (" +
+                             IntToStr(Int64(i)) + ":" + IntToStr(Int64(f.Kind)) + ")");
     }
   }
 }
@@ -198,8 +212,8 @@ void RegisterPropertiesInCategory(const String& category, const std::vector<TPro
 void RegisterPropertiesInCategory(const String& category, TClass componentClass,
                                   const std::vector<String>& masks) {
   for (const String& m : masks)
-    RegisterPropertyInCategory(category, componentClass ? componentClass->ClassName : String(), TPropertyTypeKey(),
-                               m);
+    RegisterPropertyInCategory(category, componentClass ? componentClass->ClassName : String(),
+                               TPropertyTypeKey(), m);
 }
 
 void RegisterPropertiesInCategory(const String& category, const TPropertyTypeKey& propertyType,

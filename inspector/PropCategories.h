@@ -28,8 +28,8 @@ class TPropertyFilter {
 // Adds an optional component class (by name) and an optional property type.
 class TComponentPropertyFilter : public TPropertyFilter {
  public:
-  TComponentPropertyFilter(const String& mask, const String& componentClass, const TPropertyTypeKey& propertyType,
-                           Integer group);
+  TComponentPropertyFilter(const String& mask, const String& componentClass,
+                           const TPropertyTypeKey& propertyType, Integer group);
   bool Match(const String& propertyName, TClass componentClass, PTypeInfo propertyType) const;
 
  private:
@@ -80,12 +80,13 @@ class TPropertyCategoryList {
   bool AllVisibleExcept(const std::vector<String>& names) { return ChangeVisibility(4, names); }
   void ToggleCategory(const String& name);
 
-  bool PropertyInCategory(TPropertyCategory* category, const String& propertyName, TClass componentClass,
-                          PTypeInfo propertyType);
+  bool PropertyInCategory(TPropertyCategory* category, const String& propertyName,
+                          TClass componentClass, PTypeInfo propertyType);
   // Visible in the flat view: the first claiming category that is visible.
   bool IsPropertyVisible(const String& propertyName, TClass componentClass, PTypeInfo propertyType);
   // The names of the categories that claim a property, in list order.
-  std::vector<String> CategoriesOf(const String& propertyName, TClass componentClass, PTypeInfo propertyType);
+  std::vector<String> CategoriesOf(const String& propertyName, TClass componentClass,
+                                   PTypeInfo propertyType);
   void ClearMatchCounts();
   // Drops the categories (except the default one) and filters of a group.
   void RemoveGroup(Integer group);
@@ -116,7 +117,8 @@ struct TPropertyFilterValue {
 
 void RegisterPropertyInCategory(const String& category, const String& componentClass,
                                 const TPropertyTypeKey& propertyType, const String& mask);
-void RegisterPropertiesInCategory(const String& category, const std::vector<TPropertyFilterValue>& filters);
+void RegisterPropertiesInCategory(const String& category,
+                                  const std::vector<TPropertyFilterValue>& filters);
 void RegisterPropertiesInCategory(const String& category, TClass componentClass,
                                   const std::vector<String>& masks);
 void RegisterPropertiesInCategory(const String& category, const TPropertyTypeKey& propertyType,

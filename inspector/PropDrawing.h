@@ -11,7 +11,8 @@ class IPropertyListDrawing : public virtual IInterface {
  public:
   virtual void ListMeasureWidth(const String& value, TCanvas* canvas, Integer& width) = 0;
   virtual void ListMeasureHeight(const String& value, TCanvas* canvas, Integer& height) = 0;
-  virtual void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool selected) = 0;
+  virtual void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
+                             bool selected) = 0;
 };
 
 // The editor draws the whole name or value cell.

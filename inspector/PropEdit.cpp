@@ -11,14 +11,17 @@
 
 bool ShowReadOnlyProps = true;
 
-void PropertyError(const String& message) { throw EPropertyError(message); }
+void PropertyError(const String& message) {
+  throw EPropertyError(message);
+}
 
 IMPLEMENT_PROPERTY_EDITOR(TPropertyEditor)
 
 TPropertyEditor::TPropertyEditor(IDesigner* designer, Integer propCount)
     : FDesigner(designer),
       FPropCount(propCount),
-      FPropList(std::make_shared<TInstPropList>(static_cast<std::size_t>(std::max(propCount, 0)))) {}
+      FPropList(std::make_shared<TInstPropList>(static_cast<std::size_t>(std::max(propCount, 0)))) {
+}
 
 TPropertyEditor::TPropertyEditor(const TPropertyEditor& parent, int)
     : FDesigner(parent.FDesigner), FPropCount(parent.FPropCount), FPropList(parent.FPropList) {}
@@ -27,7 +30,9 @@ void TPropertyEditor::SetPropEntry(Integer index, TPersistent* instance, PPropIn
   (*FPropList).at(static_cast<std::size_t>(index)) = {instance, propInfo};
 }
 
-bool TPropertyEditor::AutoFill() { return GetPropInfoConst()->HasSetter; }
+bool TPropertyEditor::AutoFill() {
+  return GetPropInfoConst()->HasSetter;
+}
 
 void TPropertyEditor::Edit() {
   if (!AutoFill()) return;
@@ -80,11 +85,17 @@ bool TPropertyEditor::GetEditValueW(WideString& text) {
   }
 }
 
-WideString TPropertyEditor::GetValueW() { return UTF8Decode("(Unknown)"); }
+WideString TPropertyEditor::GetValueW() {
+  return UTF8Decode("(Unknown)");
+}
 
-String TPropertyEditor::GetName() { return GetPropInfoConst()->Name; }
+String TPropertyEditor::GetName() {
+  return GetPropInfoConst()->Name;
+}
 
-String TPropertyEditor::GetVisualValue() { return AllEqual() ? GetValue() : String(); }
+String TPropertyEditor::GetVisualValue() {
+  return AllEqual() ? GetValue() : String();
+}
 
 void TPropertyEditor::Revert() {
   // This designer keeps no ancestor forms, so there is nothing to revert to.
@@ -122,14 +133,16 @@ Extended TPropertyEditor::GetFloatValueAt(Integer index) const {
   return GetFloatProp(Entry(index).Instance, Entry(index).PropInfo);
 }
 void TPropertyEditor::SetFloatValue(Extended value) {
-  for (Integer i = 0; i < FPropCount; ++i) SetFloatProp(Entry(i).Instance, Entry(i).PropInfo, value);
+  for (Integer i = 0; i < FPropCount; ++i)
+    SetFloatProp(Entry(i).Instance, Entry(i).PropInfo, value);
   Modified();
 }
 Int64 TPropertyEditor::GetInt64ValueAt(Integer index) const {
   return GetInt64Prop(Entry(index).Instance, Entry(index).PropInfo);
 }
 void TPropertyEditor::SetInt64Value(Int64 value) {
-  for (Integer i = 0; i < FPropCount; ++i) SetInt64Prop(Entry(i).Instance, Entry(i).PropInfo, value);
+  for (Integer i = 0; i < FPropCount; ++i)
+    SetInt64Prop(Entry(i).Instance, Entry(i).PropInfo, value);
   Modified();
 }
 String TPropertyEditor::GetStrValueAt(Integer index) const {
@@ -152,28 +165,32 @@ TMethod TPropertyEditor::GetMethodValueAt(Integer index) const {
   return GetMethodProp(Entry(index).Instance, Entry(index).PropInfo);
 }
 void TPropertyEditor::SetMethodValue(const TMethod& value) {
-  for (Integer i = 0; i < FPropCount; ++i) SetMethodProp(Entry(i).Instance, Entry(i).PropInfo, value);
+  for (Integer i = 0; i < FPropCount; ++i)
+    SetMethodProp(Entry(i).Instance, Entry(i).PropInfo, value);
   Modified();
 }
 TVariant TPropertyEditor::GetVarValueAt(Integer index) const {
   return GetVariantProp(Entry(index).Instance, Entry(index).PropInfo);
 }
 void TPropertyEditor::SetVarValue(const TVariant& value) {
-  for (Integer i = 0; i < FPropCount; ++i) SetVariantProp(Entry(i).Instance, Entry(i).PropInfo, value);
+  for (Integer i = 0; i < FPropCount; ++i)
+    SetVariantProp(Entry(i).Instance, Entry(i).PropInfo, value);
   Modified();
 }
 TObject* TPropertyEditor::GetObjectValueAt(Integer index) const {
   return GetObjectProp(Entry(index).Instance, Entry(index).PropInfo);
 }
 void TPropertyEditor::SetObjectValue(TObject* value) {
-  for (Integer i = 0; i < FPropCount; ++i) SetObjectProp(Entry(i).Instance, Entry(i).PropInfo, value);
+  for (Integer i = 0; i < FPropCount; ++i)
+    SetObjectProp(Entry(i).Instance, Entry(i).PropInfo, value);
   Modified();
 }
 IInterface* TPropertyEditor::GetIntfValueAt(Integer index) const {
   return GetInterfaceProp(Entry(index).Instance, Entry(index).PropInfo);
 }
 void TPropertyEditor::SetIntfValue(IInterface* value) {
-  for (Integer i = 0; i < FPropCount; ++i) SetInterfaceProp(Entry(i).Instance, Entry(i).PropInfo, value);
+  for (Integer i = 0; i < FPropCount; ++i)
+    SetInterfaceProp(Entry(i).Instance, Entry(i).PropInfo, value);
   Modified();
 }
 
@@ -222,7 +239,9 @@ struct TCandidate {
   std::vector<PPropInfo> PerObject;  // the matching property of every selected object
 };
 
-bool NameLess(PPropInfo a, PPropInfo b) { return CompareText(a->Name, b->Name) < 0; }
+bool NameLess(PPropInfo a, PPropInfo b) {
+  return CompareText(a->Name, b->Name) < 0;
+}
 
 bool Keep(TPropertyEditorClass cls, PPropInfo p, TPersistent* first, IDesigner* designer, Integer n,
           const TPropertyEditorFilter& filter) {
@@ -238,8 +257,9 @@ bool Keep(TPropertyEditorClass cls, PPropInfo p, TPersistent* first, IDesigner* 
 
 }  // namespace
 
-void GetComponentProperties(const TDesignerSelections& selection, TTypeKinds kinds, IDesigner* designer,
-                            const TGetPropProc& proc, const TPropertyEditorFilter& filter) {
+void GetComponentProperties(const TDesignerSelections& selection, TTypeKinds kinds,
+                            IDesigner* designer, const TGetPropProc& proc,
+                            const TPropertyEditorFilter& filter) {
   Integer n = selection.Count();
   if (n == 0) return;
   TPersistent* first = selection[0];
@@ -261,7 +281,8 @@ void GetComponentProperties(const TDesignerSelections& selection, TTypeKinds kin
     for (TCandidate& c : candidates) {
       if (!c.Prop) continue;
       PPropInfo match = j == 0 ? c.Prop : ::GetPropInfo(cls, c.Prop->Name);
-      if (!match || match->PropType() != c.Prop->PropType() || !(TypeKindBit(match->Kind()) & kinds))
+      if (!match || match->PropType() != c.Prop->PropType() ||
+          !(TypeKindBit(match->Kind()) & kinds))
         c.Prop = nullptr;
       else
         c.PerObject[static_cast<std::size_t>(j)] = match;

@@ -54,13 +54,13 @@ using TPropertyEditorClass = const TPropertyEditorClassRec*;
 
 // Defines the class record of an editor class that is constructed with
 // (designer, propCount).
-#define IMPLEMENT_PROPERTY_EDITOR(Name)                                                              \
-  TPropertyEditorClass Name::EditorClass() {                                                         \
-    static const TPropertyEditorClassRec rec{#Name, [](IDesigner* d, Integer n) {                    \
-                                               return std::static_pointer_cast<TPropertyEditor>(     \
-                                                   std::make_shared<Name>(d, n));                    \
-                                             }};                                                     \
-    return &rec;                                                                                     \
+#define IMPLEMENT_PROPERTY_EDITOR(Name)                                                   \
+  TPropertyEditorClass Name::EditorClass() {                                              \
+    static const TPropertyEditorClassRec rec{                                             \
+        #Name, [](IDesigner* d, Integer n) {                                              \
+          return std::static_pointer_cast<TPropertyEditor>(std::make_shared<Name>(d, n)); \
+        }};                                                                               \
+    return &rec;                                                                          \
   }
 
 // ---- IProperty -------------------------------------------------------------------------
@@ -78,7 +78,8 @@ class IProperty : public virtual IInterface {
   // The value for the edit box; false when it may not be edited.
   virtual bool GetEditValue(String& text) = 0;
   virtual String GetName() = 0;
-  virtual void GetProperties(const std::function<void(const std::shared_ptr<IProperty>&)>& proc) = 0;
+  virtual void GetProperties(
+      const std::function<void(const std::shared_ptr<IProperty>&)>& proc) = 0;
   virtual PPropInfo GetPropInfo() = 0;
   virtual PTypeInfo GetPropType() = 0;
   virtual String GetValue() = 0;
@@ -187,7 +188,9 @@ class TPropertyEditor : public IProperty, public std::enable_shared_from_this<TP
   IInterface* GetIntfValueAt(Integer index) const;
   void SetIntfValue(IInterface* value);
 
-  const TInstProp& Entry(Integer index) const { return (*FPropList)[static_cast<std::size_t>(index)]; }
+  const TInstProp& Entry(Integer index) const {
+    return (*FPropList)[static_cast<std::size_t>(index)];
+  }
   // True when the property of entry 0 has a write accessor.
   bool Writable() const { return GetPropInfoConst()->HasSetter; }
 
@@ -226,8 +229,9 @@ using TPropertyEditorFilter = std::function<bool(const PProperty&)>;
 // Builds the editors of the properties (of the kinds in the set) that every
 // selected object has with the same name and type information and that get
 // the same editor class for every object; each goes to proc in name order.
-void GetComponentProperties(const TDesignerSelections& selection, TTypeKinds kinds, IDesigner* designer,
-                            const TGetPropProc& proc, const TPropertyEditorFilter& filter = nullptr);
+void GetComponentProperties(const TDesignerSelections& selection, TTypeKinds kinds,
+                            IDesigner* designer, const TGetPropProc& proc,
+                            const TPropertyEditorFilter& filter = nullptr);
 inline void CollectSelectionProperties(const TDesignerSelections& selection, TTypeKinds kinds,
                                        IDesigner* designer, const TPropertyEditorFilter& filter,
                                        const TGetPropProc& proc) {

@@ -48,7 +48,9 @@ TClass ClassNamed(TClass cls, const String& name) {
   return nullptr;
 }
 
-bool IsObjectType(PTypeInfo t) { return t && t->Kind == tkClass && t->ClassType; }
+bool IsObjectType(PTypeInfo t) {
+  return t && t->Kind == tkClass && t->ClassType;
+}
 
 // The class a record's type names, found through the property's class chain.
 TClass RecordClass(const TEditorRecord& r, PTypeInfo propType) {
@@ -94,8 +96,10 @@ TClass MatchingAncestor(PTypeInfo type, const String& key) {
 bool PropertyTypeMatches(PTypeInfo type, const TPropertyTypeKey& key) {
   if (!type) return false;
   if (key.Type == type) return true;
-  if (key.Type && IsObjectType(key.Type) && IsObjectType(type)) return type->ClassType->InheritsFrom(key.Type->ClassType);
-  if (key.Type && key.Type->Kind != tkClass) return AsciiSameText(key.Name, type->Name) && key.Type->Kind == type->Kind;
+  if (key.Type && IsObjectType(key.Type) && IsObjectType(type))
+    return type->ClassType->InheritsFrom(key.Type->ClassType);
+  if (key.Type && key.Type->Kind != tkClass)
+    return AsciiSameText(key.Name, type->Name) && key.Type->Kind == type->Kind;
   if (AsciiSameText(key.Name, type->Name)) return true;
   return MatchingAncestor(type, key.Name) != nullptr;
 }
@@ -113,8 +117,8 @@ void RegisterPropertyEditor(const TPropertyTypeKey& propertyType, const String& 
 
 void RegisterPropertyEditor(const TPropertyTypeKey& propertyType, TClass componentClass,
                             const String& propertyName, TPropertyEditorClass editorClass) {
-  RegisterPropertyEditor(propertyType, componentClass ? componentClass->ClassName : String(), propertyName,
-                         editorClass);
+  RegisterPropertyEditor(propertyType, componentClass ? componentClass->ClassName : String(),
+                         propertyName, editorClass);
 }
 
 void SetPropertyEditorGroup(TPropertyEditorClass editorClass, TClass groupClass) {
@@ -176,8 +180,12 @@ TPropertyEditorClass GetEditorClass(PPropInfo propInfo, TPersistent* obj) {
   return DefaultEditorClass(propInfo->Kind());
 }
 
-Integer CurrentRegistrationGroup() { return Registry().Group; }
-void SetCurrentRegistrationGroup(Integer group) { Registry().Group = group; }
+Integer CurrentRegistrationGroup() {
+  return Registry().Group;
+}
+void SetCurrentRegistrationGroup(Integer group) {
+  Registry().Group = group;
+}
 
 void RegisterPropertyEditorClass(TPropertyEditorClass editorClass) {
   if (editorClass) Registry().ByName[editorClass->Name] = editorClass;

@@ -38,7 +38,8 @@ void RegisterPropertyEditor(const TPropertyTypeKey& propertyType, const String& 
 // Gives the newest registration of editorClass the class group of groupClass.
 void SetPropertyEditorGroup(TPropertyEditorClass editorClass, TClass groupClass);
 
-using TPropertyMapperFunc = std::function<TPropertyEditorClass(TPersistent* obj, PPropInfo propInfo)>;
+using TPropertyMapperFunc =
+    std::function<TPropertyEditorClass(TPersistent* obj, PPropInfo propInfo)>;
 void RegisterPropertyMapper(TPropertyMapperFunc mapper);
 
 // The editor class for a property of an object; nullptr when it is hidden

@@ -13,18 +13,24 @@ namespace {
 
 void RegisterEditorClassNames() {
   for (TPropertyEditorClass cls :
-       {TPropertyEditor::EditorClass(),      TOrdinalProperty::EditorClass(),       TIntegerProperty::EditorClass(),
-        TCharProperty::EditorClass(),        TWideCharProperty::EditorClass(),      TEnumProperty::EditorClass(),
-        TSetProperty::EditorClass(),         TInt64Property::EditorClass(),         TFontCharsetProperty::EditorClass(),
-        TModalResultProperty::EditorClass(), TTabOrderProperty::EditorClass(),      TFloatProperty::EditorClass(),
-        TStringProperty::EditorClass(),      TComponentNameProperty::EditorClass(), TFontNameProperty::EditorClass(),
-        TCaptionProperty::EditorClass(),     TWideStringProperty::EditorClass(),    TDateProperty::EditorClass(),
-        TTimeProperty::EditorClass(),        TDateTimeProperty::EditorClass(),      TClassProperty::EditorClass(),
-        TFontProperty::EditorClass(),        TComponentProperty::EditorClass(),     TInterfaceProperty::EditorClass(),
-        TVariantProperty::EditorClass(),     TColorProperty::EditorClass(),         TExtColorProperty::EditorClass(),
-        TBrushStyleProperty::EditorClass(),  TExtBrushStyleProperty::EditorClass(), TPenStyleProperty::EditorClass(),
-        TExtPenStyleProperty::EditorClass(), TCursorProperty::EditorClass(),        TExtEnumProperty::EditorClass(),
-        TExtBooleanProperty::EditorClass(),  TExtAlignProperty::EditorClass(),      TMethodProperty::EditorClass(),
+       {TPropertyEditor::EditorClass(),        TOrdinalProperty::EditorClass(),
+        TIntegerProperty::EditorClass(),       TCharProperty::EditorClass(),
+        TWideCharProperty::EditorClass(),      TEnumProperty::EditorClass(),
+        TSetProperty::EditorClass(),           TInt64Property::EditorClass(),
+        TFontCharsetProperty::EditorClass(),   TModalResultProperty::EditorClass(),
+        TTabOrderProperty::EditorClass(),      TFloatProperty::EditorClass(),
+        TStringProperty::EditorClass(),        TComponentNameProperty::EditorClass(),
+        TFontNameProperty::EditorClass(),      TCaptionProperty::EditorClass(),
+        TWideStringProperty::EditorClass(),    TDateProperty::EditorClass(),
+        TTimeProperty::EditorClass(),          TDateTimeProperty::EditorClass(),
+        TClassProperty::EditorClass(),         TFontProperty::EditorClass(),
+        TComponentProperty::EditorClass(),     TInterfaceProperty::EditorClass(),
+        TVariantProperty::EditorClass(),       TColorProperty::EditorClass(),
+        TExtColorProperty::EditorClass(),      TBrushStyleProperty::EditorClass(),
+        TExtBrushStyleProperty::EditorClass(), TPenStyleProperty::EditorClass(),
+        TExtPenStyleProperty::EditorClass(),   TCursorProperty::EditorClass(),
+        TExtEnumProperty::EditorClass(),       TExtBooleanProperty::EditorClass(),
+        TExtAlignProperty::EditorClass(),      TMethodProperty::EditorClass(),
         TScriptMethodProperty::EditorClass()})
     RegisterPropertyEditorClass(cls);
 }
@@ -50,7 +56,8 @@ void RegisterCatalogueCategories() {
       RegisterPropertyInCategory(c.Category, String(), TPropertyTypeKey(c.PropertyType), String());
       continue;
     }
-    for (const String& mask : c.Filters) RegisterPropertyInCategory(c.Category, c.ComponentClass, TPropertyTypeKey(), mask);
+    for (const String& mask : c.Filters)
+      RegisterPropertyInCategory(c.Category, c.ComponentClass, TPropertyTypeKey(), mask);
   }
 }
 

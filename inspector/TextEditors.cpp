@@ -45,7 +45,9 @@ String TFloatProperty::GetValue() {
   return FloatToStrF(GetFloatValue(), ffGeneral, precision, 0);
 }
 
-void TFloatProperty::SetValue(const String& value) { SetFloatValue(StrToFloat(value)); }
+void TFloatProperty::SetValue(const String& value) {
+  SetFloatValue(StrToFloat(value));
+}
 
 // ---- Strings -----------------------------------------------------------------------------------
 
@@ -56,7 +58,9 @@ bool TStringProperty::AllEqual() {
   return true;
 }
 
-Integer TStringProperty::GetEditLimit() { return GetPropType()->Kind == tkString ? 255 : 2047; }
+Integer TStringProperty::GetEditLimit() {
+  return GetPropType()->Kind == tkString ? 255 : 2047;
+}
 
 void TFontNameProperty::GetValues(const TGetStrProc& proc) {
   for (const String& name : Screen->Fonts()) proc(name);
@@ -69,11 +73,16 @@ bool TWideStringProperty::AllEqual() {
   return true;
 }
 
-String TWideStringProperty::GetValue() { return UTF16ToUTF8(GetWideStrValue()); }
+String TWideStringProperty::GetValue() {
+  return UTF16ToUTF8(GetWideStrValue());
+}
 
-WideString TWideStringProperty::GetNameW() { return UTF8ToUTF16(GetName()); }
+WideString TWideStringProperty::GetNameW() {
+  return UTF8ToUTF16(GetName());
+}
 
-// ---- Dates and times -----------------------------------------------------------------------------
+// ---- Dates and times
+// -----------------------------------------------------------------------------
 
 bool TDateTimePropertyBase::AllEqual() {
   Extended v = GetFloatValue();
@@ -91,9 +100,21 @@ void TDateTimePropertyBase::SetValue(const String& value) {
   SetFloatValue(value.empty() ? 0.0 : FromText(value));
 }
 
-String TDateProperty::ToText(double value) { return DateToStr(value); }
-double TDateProperty::FromText(const String& text) { return StrToDate(text); }
-String TTimeProperty::ToText(double value) { return TimeToStr(value); }
-double TTimeProperty::FromText(const String& text) { return StrToTime(text); }
-String TDateTimeProperty::ToText(double value) { return DateTimeToStr(value); }
-double TDateTimeProperty::FromText(const String& text) { return StrToDateTime(text); }
+String TDateProperty::ToText(double value) {
+  return DateToStr(value);
+}
+double TDateProperty::FromText(const String& text) {
+  return StrToDate(text);
+}
+String TTimeProperty::ToText(double value) {
+  return TimeToStr(value);
+}
+double TTimeProperty::FromText(const String& text) {
+  return StrToTime(text);
+}
+String TDateTimeProperty::ToText(double value) {
+  return DateTimeToStr(value);
+}
+double TDateTimeProperty::FromText(const String& text) {
+  return StrToDateTime(text);
+}

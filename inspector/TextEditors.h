@@ -35,7 +35,9 @@ class TFontNameProperty : public TStringProperty, public TDefaultListDrawing {
   DECLARE_PROPERTY_EDITOR(TFontNameProperty)
  public:
   using TStringProperty::TStringProperty;
-  TPropertyAttributes GetAttributes() override { return {paValueList, paMultiSelect, paSortList, paRevertable}; }
+  TPropertyAttributes GetAttributes() override {
+    return {paValueList, paMultiSelect, paSortList, paRevertable};
+  }
   void GetValues(const TGetStrProc& proc) override;
 };
 
@@ -44,10 +46,14 @@ class TCaptionProperty : public TStringProperty {
   DECLARE_PROPERTY_EDITOR(TCaptionProperty)
  public:
   using TStringProperty::TStringProperty;
-  TPropertyAttributes GetAttributes() override { return {paMultiSelect, paAutoUpdate, paRevertable}; }
+  TPropertyAttributes GetAttributes() override {
+    return {paMultiSelect, paAutoUpdate, paRevertable};
+  }
 };
 
-class TWideStringProperty : public TPropertyEditor, public IWidePropertyValue, public IWidePropertyNames {
+class TWideStringProperty : public TPropertyEditor,
+                            public IWidePropertyValue,
+                            public IWidePropertyNames {
   DECLARE_PROPERTY_EDITOR(TWideStringProperty)
  public:
   using TPropertyEditor::TPropertyEditor;

@@ -40,7 +40,8 @@ IMPLEMENT_CLASS(TPeKinds) {
   b.Prop<&TPeKinds::Color, &TPeKinds::Color>("Color", TypeInfo_TColor).Default(clBtnFace);
   b.Prop<&TPeKinds::Cursor, &TPeKinds::Cursor>("Cursor", TypeInfo_TCursor).Default(crDefault);
   b.Prop<&TPeKinds::Modal, &TPeKinds::Modal>("Modal", TypeInfo_TModalResult).Default(0);
-  b.Prop<&TPeKinds::Charset, &TPeKinds::Charset>("Charset", TypeInfo_TFontCharset).Default(DEFAULT_CHARSET);
+  b.Prop<&TPeKinds::Charset, &TPeKinds::Charset>("Charset", TypeInfo_TFontCharset)
+      .Default(DEFAULT_CHARSET);
   b.Prop<&TPeKinds::Flag, &TPeKinds::Flag>("Flag", TypeInfo_Boolean).Default(false);
   b.Prop<&TPeKinds::Brush, &TPeKinds::Brush>("Brush", TypeInfo_TBrushStyle).Default(bsSolid);
   b.Prop<&TPeKinds::Pen, &TPeKinds::Pen>("Pen", TypeInfo_TPenStyle).Default(psSolid);
@@ -56,7 +57,9 @@ IMPLEMENT_CLASS(TPeOther) {
   b.Prop<&TPeOther::Color, &TPeOther::Color>("Color", TypeInfo_TColor).Default(clBtnFace);
 }
 
-IMPLEMENT_CLASS(TPeBaseForm) { b.Method<&TPeBaseForm::BaseClick>("BaseClick", TypeInfo_TNotifyEvent); }
+IMPLEMENT_CLASS(TPeBaseForm) {
+  b.Method<&TPeBaseForm::BaseClick>("BaseClick", TypeInfo_TNotifyEvent);
+}
 IMPLEMENT_CLASS(TMainForm) {
   b.Method<&TMainForm::ExistingClick>("ExistingClick", TypeInfo_TNotifyEvent);
   b.Method<&TMainForm::OtherClick>("OtherClick", TypeInfo_TNotifyEvent);
@@ -94,9 +97,11 @@ void InspectorTest::TearDown() {
   ShowReadOnlyProps = true;
 }
 
-std::vector<PProperty> InspectorTest::Props(const TDesignerSelections& selection, TTypeKinds kinds) {
+std::vector<PProperty> InspectorTest::Props(const TDesignerSelections& selection,
+                                            TTypeKinds kinds) {
   std::vector<PProperty> result;
-  GetComponentProperties(selection, kinds, Designer, [&](const PProperty& p) { result.push_back(p); });
+  GetComponentProperties(selection, kinds, Designer,
+                         [&](const PProperty& p) { result.push_back(p); });
   return result;
 }
 

@@ -104,7 +104,8 @@ class InspectorTest : public ::testing::Test {
   T* Add(const String& name) {
     auto* c = new T(Form);
     c->SetName(name);
-    if (auto* control = dynamic_cast<TControl*>(static_cast<TComponent*>(c))) control->SetParent(Form);
+    if (auto* control = dynamic_cast<TControl*>(static_cast<TComponent*>(c)))
+      control->SetParent(Form);
     return c;
   }
   // The editors the inspector would list for the selection.

@@ -33,7 +33,8 @@ class CatalogueRoundTripTest : public InspectorTest {
     } catch (const std::exception& e) {
       ADD_FAILURE() << name << ": " << e.what();
     }
-    if (depth < 2 && attributes.Contains(paSubProperties) && !attributes.Contains(paVolatileSubProperties))
+    if (depth < 2 && attributes.Contains(paSubProperties) &&
+        !attributes.Contains(paVolatileSubProperties))
       p->GetProperties([&](const PProperty& sub) { RoundTrip(sub, name + ".", depth + 1); });
   }
   Integer Checked = 0;

@@ -29,7 +29,8 @@ class EditorPictureTest : public InspectorTest {
   Integer Dark(const TRect& r) {
     Integer n = 0;
     for (Integer y = r.Top; y < r.Bottom; ++y)
-      for (Integer x = r.Left; x < r.Right; ++x) n += GetRValue(At(x, y)) < 128 && GetBValue(At(x, y)) < 128;
+      for (Integer x = r.Left; x < r.Right; ++x)
+        n += GetRValue(At(x, y)) < 128 && GetBValue(At(x, y)) < 128;
     return n;
   }
   TBitmap Bitmap;
@@ -152,7 +153,8 @@ TEST_F(EditorPictureTest, AlignmentPicturesOnePerValue) {
   EXPECT_EQ(editor->Pictures()->Height(), 16);
   EXPECT_EQ(editor->GetPreviewWidth(), 19);
   // Two editors of the class share one picture set.
-  EXPECT_EQ(std::dynamic_pointer_cast<TExtEnumProperty>(Prop({k}, "Align"))->Pictures(), editor->Pictures());
+  EXPECT_EQ(std::dynamic_pointer_cast<TExtEnumProperty>(Prop({k}, "Align"))->Pictures(),
+            editor->Pictures());
   // alTop fills the top band of the picture, alBottom the bottom band.
   TColor fill = TColor(0xF0C4A0);  // LBLUE as the resource holds it
   k->Align = alTop;

@@ -19,12 +19,15 @@ class EventEditorTest : public InspectorTest {
   struct TLog : TObject {
     std::vector<String> Lines;
     void Show(TObject*, const String& name) { Lines.push_back("Show " + name); }
-    void Rename(TObject*, const String& a, const String& b) { Lines.push_back("Rename " + a + " " + b); }
+    void Rename(TObject*, const String& a, const String& b) {
+      Lines.push_back("Rename " + a + " " + b);
+    }
   } Log;
   // The store's lines, each ended by "\n".
   String Store() {
     String text;
-    for (Integer i = 0; i < Designer->EventStore()->Count(); ++i) text += Designer->EventStore()->Strings(i) + "\n";
+    for (Integer i = 0; i < Designer->EventStore()->Count(); ++i)
+      text += Designer->EventStore()->Strings(i) + "\n";
     return text;
   }
 };
@@ -45,7 +48,8 @@ TEST_F(EventEditorTest, DoubleClickOnAnEmptyEventCreatesAndShowsTheDefaultHandle
   Add<TPanel>("Panel1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Handler);
-    TPersistent* target = *c.Component ? static_cast<TPersistent*>(Form->FindComponent(c.Component)) : Form;
+    TPersistent* target =
+        *c.Component ? static_cast<TPersistent*>(Form->FindComponent(c.Component)) : Form;
     PProperty event = Prop({target}, c.Event);
     Integer steps = UndoSteps();
     Log.Lines.clear();
@@ -175,8 +179,12 @@ TEST_F(EventEditorTest, ScriptProceduresAreDrawnInBlue) {
         if (hue(bitmap.Pixel(x, y))) return true;
     return false;
   };
-  auto blue = [](TColor c) { return GetBValue(c) > 150 && GetRValue(c) < 100 && GetGValue(c) < 100; };
-  auto dark = [](TColor c) { return GetBValue(c) < 100 && GetRValue(c) < 100 && GetGValue(c) < 100; };
+  auto blue = [](TColor c) {
+    return GetBValue(c) > 150 && GetRValue(c) < 100 && GetGValue(c) < 100;
+  };
+  auto dark = [](TColor c) {
+    return GetBValue(c) < 100 && GetRValue(c) < 100 && GetGValue(c) < 100;
+  };
   canvas->Brush()->SetColor(clWhite);
   canvas->FillRect(Rect(0, 0, 120, 16));
   drawing->ListDrawValue("ScriptOnly", canvas, Rect(0, 0, 120, 16), false);
@@ -188,9 +196,12 @@ TEST_F(EventEditorTest, ScriptProceduresAreDrawnInBlue) {
 }
 
 TEST(DefaultMethodRegister, SignaturesMatchThroughSynonyms) {
-  TTypeInfo a = MakeMethodType("TA", {{0, "Sender", "TObject"}, {pfVar, "Value", "LongInt"}, {0, "F", "Float"}});
-  TTypeInfo b = MakeMethodType("TB", {{0, "S", "TOBJECT"}, {pfVar, "V", "int"}, {0, "G", "single"}});
-  TTypeInfo c = MakeMethodType("TC", {{0, "S", "TObject"}, {pfVar, "V", "Double"}, {0, "G", "single"}});
+  TTypeInfo a = MakeMethodType(
+      "TA", {{0, "Sender", "TObject"}, {pfVar, "Value", "LongInt"}, {0, "F", "Float"}});
+  TTypeInfo b =
+      MakeMethodType("TB", {{0, "S", "TOBJECT"}, {pfVar, "V", "int"}, {0, "G", "single"}});
+  TTypeInfo c =
+      MakeMethodType("TC", {{0, "S", "TObject"}, {pfVar, "V", "Double"}, {0, "G", "single"}});
   EXPECT_TRUE(TDefaultMethodRegister::SameSignature(&a, &b));
   EXPECT_FALSE(TDefaultMethodRegister::SameSignature(&a, &c));
   TDefaultMethodRegister registry;

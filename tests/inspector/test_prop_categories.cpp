@@ -62,7 +62,8 @@ TEST_F(PropCategoryTest, TheCatalogueCategoriesClaimTheirProperties) {
 TEST_F(PropCategoryTest, HidingAllCategoriesHidesEveryPropertyAndTheDefaultOneComesBack) {
   TClass button = TButton::StaticClass();
   PropertyCategoryList()->ClearMatchCounts();
-  for (PPropInfo p : GetPropInfos(button)) CategoriesOf(button, p->Name);  // a rebuild counts the matches
+  for (PPropInfo p : GetPropInfos(button))
+    CategoriesOf(button, p->Name);  // a rebuild counts the matches
   EXPECT_TRUE(PropertyCategoryList()->NoneVisible());
   EXPECT_FALSE(PropertyCategoryList()->NoneVisible());  // nothing left to change
   for (PPropInfo p : GetPropInfos(button)) EXPECT_FALSE(Visible(button, p->Name)) << p->Name;
@@ -76,7 +77,8 @@ TEST_F(PropCategoryTest, HidingAllCategoriesHidesEveryPropertyAndTheDefaultOneCo
 TEST_F(PropCategoryTest, APropertyClaimedByAHiddenAndAVisibleCategoryIsShown) {
   TClass button = TButton::StaticClass();
   PropertyCategoryList()->ClearMatchCounts();
-  for (PPropInfo p : GetPropInfos(button)) CategoriesOf(button, p->Name);  // a rebuild counts the matches
+  for (PPropInfo p : GetPropInfos(button))
+    CategoriesOf(button, p->Name);  // a rebuild counts the matches
   PropertyCategoryList()->AllVisibleExcept({"Action"});
   EXPECT_TRUE(Visible(button, "Caption"));  // also Visual and Localizable
   PropertyCategoryList()->OnlyVisible({"Action"});
@@ -98,8 +100,9 @@ TEST_F(PropCategoryTest, CategoriesUnusedByTheLastRebuildKeepTheirState) {
 }
 
 TEST_F(PropCategoryTest, FiltersByNameClassAndType) {
-  RegisterPropertiesInCategory("Fruit basket", std::vector<TPropertyFilterValue>{
-                                                   "Fr?it*", TPeOther::StaticClass(), TypeInfo_WideString()});
+  RegisterPropertiesInCategory(
+      "Fruit basket",
+      std::vector<TPropertyFilterValue>{"Fr?it*", TPeOther::StaticClass(), TypeInfo_WideString()});
   std::vector<String> kinds;
   for (const char* name : {"Fruit", "Fruits", "WText", "Int"})
     if (Has(CategoriesOf(TPeKinds::StaticClass(), name), "Fruit basket")) kinds.push_back(name);
@@ -114,7 +117,8 @@ TEST_F(PropCategoryTest, FiltersByNameClassAndType) {
   } catch (const EPropertyError& e) {
     EXPECT_EQ(e.Message(), "Property filters may only be name, class or type based (1:0)");
   }
-  EXPECT_THROW(RegisterPropertiesInCategory("Fruit basket", TPeKinds::StaticClass(), {"[a-"}), EMaskException);
+  EXPECT_THROW(RegisterPropertiesInCategory("Fruit basket", TPeKinds::StaticClass(), {"[a-"}),
+               EMaskException);
 }
 
 TEST_F(PropCategoryTest, DroppingARegistrationGroupRemovesItsCategoriesAndFilters) {

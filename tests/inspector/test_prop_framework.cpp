@@ -23,26 +23,40 @@ bool Has(const std::vector<String>& list, const String& name) {
 TEST_F(InspectorTest, PropertiesComeInNameOrderWithTheirEditors) {
   auto* k = Add<TPeKinds>("Kinds1");
   std::vector<String> names = Names({k});
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
-                             [](const String& a, const String& b) { return CompareText(a, b) < 0; }));
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const String& a, const String& b) {
+    return CompareText(a, b) < 0;
+  }));
   struct Case {
     const char* Name;
     TPropertyEditorClass Editor;
   };
   const Case cases[] = {
-      {"Int", TIntegerProperty::EditorClass()},         {"Letter", TCharProperty::EditorClass()},
-      {"Wide", TWideCharProperty::EditorClass()},       {"Fruit", TEnumProperty::EditorClass()},
-      {"Fruits", TSetProperty::EditorClass()},          {"Big", TInt64Property::EditorClass()},
-      {"Double", TFloatProperty::EditorClass()},        {"Text", TStringProperty::EditorClass()},
-      {"WText", TWideStringProperty::EditorClass()},    {"Font", TFontProperty::EditorClass()},
-      {"Link", TComponentProperty::EditorClass()},      {"Value", TVariantProperty::EditorClass()},
-      {"OnChange", TScriptMethodProperty::EditorClass()}, {"When", TDateTimeProperty::EditorClass()},
-      {"Day", TDateProperty::EditorClass()},            {"Hour", TTimeProperty::EditorClass()},
-      {"Color", TExtColorProperty::EditorClass()},      {"Cursor", TCursorProperty::EditorClass()},
-      {"Modal", TModalResultProperty::EditorClass()},   {"Charset", TFontCharsetProperty::EditorClass()},
-      {"Flag", TExtBooleanProperty::EditorClass()},     {"Brush", TExtBrushStyleProperty::EditorClass()},
-      {"Pen", TExtPenStyleProperty::EditorClass()},     {"Align", TExtAlignProperty::EditorClass()},
-      {"Caption", TCaptionProperty::EditorClass()},     {"Name", TComponentNameProperty::EditorClass()},
+      {"Int", TIntegerProperty::EditorClass()},
+      {"Letter", TCharProperty::EditorClass()},
+      {"Wide", TWideCharProperty::EditorClass()},
+      {"Fruit", TEnumProperty::EditorClass()},
+      {"Fruits", TSetProperty::EditorClass()},
+      {"Big", TInt64Property::EditorClass()},
+      {"Double", TFloatProperty::EditorClass()},
+      {"Text", TStringProperty::EditorClass()},
+      {"WText", TWideStringProperty::EditorClass()},
+      {"Font", TFontProperty::EditorClass()},
+      {"Link", TComponentProperty::EditorClass()},
+      {"Value", TVariantProperty::EditorClass()},
+      {"OnChange", TScriptMethodProperty::EditorClass()},
+      {"When", TDateTimeProperty::EditorClass()},
+      {"Day", TDateProperty::EditorClass()},
+      {"Hour", TTimeProperty::EditorClass()},
+      {"Color", TExtColorProperty::EditorClass()},
+      {"Cursor", TCursorProperty::EditorClass()},
+      {"Modal", TModalResultProperty::EditorClass()},
+      {"Charset", TFontCharsetProperty::EditorClass()},
+      {"Flag", TExtBooleanProperty::EditorClass()},
+      {"Brush", TExtBrushStyleProperty::EditorClass()},
+      {"Pen", TExtPenStyleProperty::EditorClass()},
+      {"Align", TExtAlignProperty::EditorClass()},
+      {"Caption", TCaptionProperty::EditorClass()},
+      {"Name", TComponentNameProperty::EditorClass()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -71,11 +85,13 @@ TEST_F(InspectorTest, ADifferentEditorForOneClassDropsTheProperty) {
   auto* k = Add<TPeKinds>("Kinds1");
   auto* o = Add<TPeOther>("Other1");
   EXPECT_TRUE(Has(Names({k, o}), "Int"));
-  RegisterPropertyEditor(TypeInfo_Integer(), TPeOther::StaticClass(), "Int", TStringProperty::EditorClass());
+  RegisterPropertyEditor(TypeInfo_Integer(), TPeOther::StaticClass(), "Int",
+                         TStringProperty::EditorClass());
   EXPECT_FALSE(Has(Names({k, o}), "Int"));
   EXPECT_TRUE(Has(Names({k, k}), "Int"));
   // Undo the registration for the other tests of this process.
-  RegisterPropertyEditor(TypeInfo_Integer(), TPeOther::StaticClass(), "Int", TIntegerProperty::EditorClass());
+  RegisterPropertyEditor(TypeInfo_Integer(), TPeOther::StaticClass(), "Int",
+                         TIntegerProperty::EditorClass());
 }
 
 TEST_F(InspectorTest, ShowReadOnlyPropsHidesReadOnlyValuesButNotObjects) {
@@ -264,7 +280,8 @@ IMPLEMENT_PROPERTY_EDITOR(TPeEditorB)
 IMPLEMENT_PROPERTY_EDITOR(TPeEditorC)
 
 // Types of their own, so that these registrations touch no other test.
-DEFINE_TYPEINFO(TypeInfo_TPeShade, MakeOrdinalType(tkInteger, "TPeShade", otSLong, INT32_MIN, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TPeShade,
+                MakeOrdinalType(tkInteger, "TPeShade", otSLong, INT32_MIN, INT32_MAX))
 
 class TPeBaseThing : public TPersistent {
   DECLARE_CLASS(TPeBaseThing, TPersistent)
@@ -311,25 +328,31 @@ TEST(PropertyEditorRegistry, PrecedenceOfRegistrations) {
   RegisterPropertyEditor(TypeInfo_TPeShade(), nullptr, "Shade", TPeEditorC::EditorClass());
   EXPECT_EQ(GetEditorClass(tint, &plain), TPeEditorC::EditorClass());
   // A registration with a component class beats both, for that class and its descendants.
-  RegisterPropertyEditor(TypeInfo_TPeShade(), TPeShaded::StaticClass(), String(), TPeEditorA::EditorClass());
+  RegisterPropertyEditor(TypeInfo_TPeShade(), TPeShaded::StaticClass(), String(),
+                         TPeEditorA::EditorClass());
   RegisterPropertyEditor(TypeInfo_TPeShade(), nullptr, String(), TPeEditorB::EditorClass());
   EXPECT_EQ(GetEditorClass(tint, &plain), TPeEditorA::EditorClass());
   EXPECT_EQ(GetEditorClass(tint, &more), TPeEditorA::EditorClass());
   // A class and a name beat a class alone; a nearer class beats a farther one.
-  RegisterPropertyEditor(TypeInfo_TPeShade(), TPeShaded::StaticClass(), "Shade", TPeEditorC::EditorClass());
+  RegisterPropertyEditor(TypeInfo_TPeShade(), TPeShaded::StaticClass(), "Shade",
+                         TPeEditorC::EditorClass());
   EXPECT_EQ(GetEditorClass(shade, &plain), TPeEditorC::EditorClass());
   EXPECT_EQ(GetEditorClass(tint, &plain), TPeEditorA::EditorClass());
   // An editor for a base object type serves derived types until the derived type has its own.
-  RegisterPropertyEditor(ClassTypeInfo<TPeBaseThing>(), nullptr, String(), TClassProperty::EditorClass());
+  RegisterPropertyEditor(ClassTypeInfo<TPeBaseThing>(), nullptr, String(),
+                         TClassProperty::EditorClass());
   EXPECT_EQ(GetEditorClass(thing, &plain), TClassProperty::EditorClass());
-  RegisterPropertyEditor(ClassTypeInfo<TPeDerivedThing>(), nullptr, String(), TFontProperty::EditorClass());
-  RegisterPropertyEditor(ClassTypeInfo<TPeBaseThing>(), nullptr, String(), TClassProperty::EditorClass());
+  RegisterPropertyEditor(ClassTypeInfo<TPeDerivedThing>(), nullptr, String(),
+                         TFontProperty::EditorClass());
+  RegisterPropertyEditor(ClassTypeInfo<TPeBaseThing>(), nullptr, String(),
+                         TClassProperty::EditorClass());
   EXPECT_EQ(GetEditorClass(thing, &plain), TFontProperty::EditorClass());
   // No editor class hides the property; a mapper comes before everything.
   RegisterPropertyEditor(TypeInfo_TPeShade(), TPeMoreShaded::StaticClass(), "Tint", nullptr);
   EXPECT_EQ(GetEditorClass(tint, &more), nullptr);
   RegisterPropertyMapper([](TPersistent* obj, PPropInfo p) -> TPropertyEditorClass {
-    return dynamic_cast<TPeMoreShaded*>(obj) && p->Name == "Shade" ? TPeEditorB::EditorClass() : nullptr;
+    return dynamic_cast<TPeMoreShaded*>(obj) && p->Name == "Shade" ? TPeEditorB::EditorClass()
+                                                                   : nullptr;
   });
   EXPECT_EQ(GetEditorClass(shade, &more), TPeEditorB::EditorClass());
   EXPECT_EQ(GetEditorClass(shade, &plain), TPeEditorC::EditorClass());

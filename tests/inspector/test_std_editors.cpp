@@ -102,11 +102,11 @@ TEST_F(InspectorTest, ValueListsAndAttributes) {
   EXPECT_EQ(Values(Prop({k}, "Fruit")), (std::vector<String>{"pfApple", "pfBanana", "pfCherry"}));
   EXPECT_EQ(Values(Prop({k}, "Flag")), (std::vector<String>{"False", "True"}));
   EXPECT_EQ(Values(Prop({k}, "Modal")),
-            (std::vector<String>{"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore", "mrYes", "mrNo",
-                                 "mrAll", "mrNoToAll", "mrYesToAll"}));
+            (std::vector<String>{"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore",
+                                 "mrYes", "mrNo", "mrAll", "mrNoToAll", "mrYesToAll"}));
   EXPECT_EQ(Values(Prop({k}, "Pen")),
-            (std::vector<String>{"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
-                                 "psInsideFrame"}));
+            (std::vector<String>{"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot",
+                                 "psClear", "psInsideFrame"}));
   std::vector<String> colours = Values(Prop({k}, "Color"));
   EXPECT_NE(std::find(colours.begin(), colours.end(), "clBtnFace"), colours.end());
   EXPECT_NE(std::find(colours.begin(), colours.end(), "clRed"), colours.end());
