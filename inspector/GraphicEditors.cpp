@@ -93,6 +93,11 @@ TRect Centred(const TRect& r, Integer w, Integer h) {
 
 }  // namespace
 
+void TValuePictureDrawing::PropDrawName(TCanvas* canvas, const TRect& rect, bool) {
+  if (auto* property = dynamic_cast<IProperty*>(this))
+    DefaultDrawText(canvas, rect, property->GetName());
+}
+
 // ---- Colours ---------------------------------------------------------------------------------
 
 bool TColorProperty::ToIdent(Int64 value, String& ident) {
@@ -144,10 +149,6 @@ void TColorProperty::ListDrawValue(const String& value, TCanvas* canvas, const T
   DefaultDrawText(canvas, Rect(square.Right, rect.Top, rect.Right, rect.Bottom), value);
 }
 
-void TColorProperty::PropDrawName(TCanvas* canvas, const TRect& rect, bool) {
-  DefaultDrawText(canvas, rect, GetName());
-}
-
 void TColorProperty::PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) {
   if (GetVisualValue().empty()) return DefaultDrawText(canvas, rect, String());
   DrawColorSquare(canvas, SquareAtLeft(rect), static_cast<TColor>(GetOrdValue()), selected);
@@ -180,10 +181,6 @@ void TPicturedEnumDrawing::ListDrawValue(const String& value, TCanvas* canvas, c
   }
   DrawPicture(ValueFromName(value), canvas, Rect(rect.Left, rect.Top, rect.Left + w, rect.Bottom));
   DefaultDrawText(canvas, Rect(rect.Left + w, rect.Top, rect.Right, rect.Bottom), value);
-}
-
-void TPicturedEnumDrawing::PropDrawName(TCanvas* canvas, const TRect& rect, bool) {
-  DefaultDrawText(canvas, rect, GetName());
 }
 
 void TPicturedEnumDrawing::PropDrawValue(TCanvas* canvas, const TRect& rect, bool) {
@@ -268,10 +265,6 @@ void TCursorProperty::ListDrawValue(const String& value, TCanvas* canvas, const 
                   value);
 }
 
-void TCursorProperty::PropDrawName(TCanvas* canvas, const TRect& rect, bool) {
-  DefaultDrawText(canvas, rect, GetName());
-}
-
 void TCursorProperty::PropDrawValue(TCanvas* canvas, const TRect& rect, bool) {
   DefaultDrawText(canvas, rect, GetVisualValue());
 }
@@ -346,10 +339,6 @@ void TExtEnumProperty::ListDrawValue(const String& value, TCanvas* canvas, const
                   static_cast<Integer>(ValueFromName(value)));
   DefaultDrawText(
       canvas, Rect(rect.Left + FPictures->Width() + 3, rect.Top, rect.Right, rect.Bottom), value);
-}
-
-void TExtEnumProperty::PropDrawName(TCanvas* canvas, const TRect& rect, bool) {
-  DefaultDrawText(canvas, rect, GetName());
 }
 
 void TExtEnumProperty::PropDrawValue(TCanvas* canvas, const TRect& rect, bool) {

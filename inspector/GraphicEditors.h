@@ -10,7 +10,7 @@
 
 class TColorProperty : public TNamedIntegerProperty,
                        public IPropertyListDrawing,
-                       public IPropertyDrawingRects {
+                       public TValuePictureDrawing {
   DECLARE_PROPERTY_EDITOR(TColorProperty)
  public:
   using TNamedIntegerProperty::TNamedIntegerProperty;
@@ -26,9 +26,7 @@ class TColorProperty : public TNamedIntegerProperty,
   void ListMeasureHeight(const String&, TCanvas*, Integer&) override {}
   void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
                      bool selected) override;
-  void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
-  void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
   void PropDrawValueRect(const TRect& rect, TRect& pictureRect) override;
 
  protected:
@@ -50,15 +48,13 @@ class TExtColorProperty : public TColorProperty, public IPropertyPreview {
 // Enumerations whose list items and value cell show a picture of the value.
 class TPicturedEnumDrawing : public TEnumProperty,
                              public IPropertyListDrawing,
-                             public IPropertyDrawingRects {
+                             public TValuePictureDrawing {
  public:
   using TEnumProperty::TEnumProperty;
   void ListMeasureHeight(const String&, TCanvas*, Integer&) override {}
   void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
                      bool selected) override;
-  void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
-  void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
   void PropDrawValueRect(const TRect& rect, TRect& pictureRect) override;
 
  protected:
@@ -111,7 +107,7 @@ class TExtPenStyleProperty : public TPenStyleProperty, public IPropertyPreview {
 
 class TCursorProperty : public TNamedIntegerProperty,
                         public IPropertyListDrawing,
-                        public IPropertyDrawingRects {
+                        public TValuePictureDrawing {
   DECLARE_PROPERTY_EDITOR(TCursorProperty)
  public:
   using TNamedIntegerProperty::TNamedIntegerProperty;
@@ -124,9 +120,7 @@ class TCursorProperty : public TNamedIntegerProperty,
   void ListMeasureHeight(const String& value, TCanvas* canvas, Integer& height) override;
   void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
                      bool selected) override;
-  void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
-  void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
   void PropDrawValueRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
 
  protected:
@@ -152,7 +146,7 @@ class TEnumPictureSet {
 
 class TExtEnumProperty : public TEnumProperty,
                          public IPropertyListDrawing,
-                         public IPropertyDrawingRects,
+                         public TValuePictureDrawing,
                          public IPropertyPreview {
   DECLARE_PROPERTY_EDITOR(TExtEnumProperty)
  public:
@@ -167,9 +161,7 @@ class TExtEnumProperty : public TEnumProperty,
   void ListMeasureHeight(const String& value, TCanvas* canvas, Integer& height) override;
   void ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect,
                      bool selected) override;
-  void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
   void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
-  void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
   void PropDrawValueRect(const TRect& rect, TRect& pictureRect) override;
   Integer GetPreviewWidth() override;
   void DrawPreview(TCanvas* canvas, const TRect& rect) override;

@@ -26,10 +26,7 @@ String WithoutChars(const String& s, const char* chars) {
 // ---- TMethodProperty --------------------------------------------------------------------------
 
 bool TMethodProperty::AllEqual() {
-  TMethod first = GetMethodValue();
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (!(GetMethodValueAt(i) == first)) return false;
-  return true;
+  return EveryEntryEquals([this](Integer i) { return GetMethodValueAt(i); });
 }
 
 bool TMethodProperty::AllNamed() {

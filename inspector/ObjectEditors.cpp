@@ -160,12 +160,10 @@ TVariant VariantFromText(const TVariant& current, const String& text) {
 }
 
 bool TVariantProperty::AllEqual() {
-  TVariant v = GetVarValue();
-  for (Integer i = 1; i < PropCount(); ++i) {
-    TVariant w = GetVarValueAt(i);
-    if (w.VarType() != v.VarType() || VariantText(w) != VariantText(v)) return false;
-  }
-  return true;
+  return EveryEntryEquals([this](Integer i) {
+    TVariant v = GetVarValueAt(i);
+    return std::make_pair(v.VarType(), VariantText(v));
+  });
 }
 
 String TVariantProperty::GetValue() {
@@ -197,10 +195,7 @@ const TVarTypeName VarTypeNames[] = {
 }  // namespace
 
 bool TVariantTypeProperty::AllEqual() {
-  TVarType t = GetVarValue().VarType();
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (GetVarValueAt(i).VarType() != t) return false;
-  return true;
+  return EveryEntryEquals([this](Integer i) { return GetVarValueAt(i).VarType(); });
 }
 
 String TVariantTypeProperty::GetValue() {

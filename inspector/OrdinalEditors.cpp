@@ -37,10 +37,8 @@ void CheckRange(PTypeInfo t, Int64 v) {
 }  // namespace
 
 bool TOrdinalProperty::AllEqual() {
-  Int64 v = static_cast<std::int32_t>(GetOrdValue());
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (static_cast<std::int32_t>(GetOrdValueAt(i)) != v) return false;
-  return true;
+  return EveryEntryEquals(
+      [this](Integer i) { return static_cast<std::int32_t>(GetOrdValueAt(i)); });
 }
 
 // ---- Integers -----------------------------------------------------------------------------
@@ -212,10 +210,7 @@ TSetElementProperty::TSetElementProperty(const TPropertyEditor& parent, Int64 el
     : TNestedProperty(parent), FElement(element), FBit(bit) {}
 
 bool TSetElementProperty::AllEqual() {
-  bool v = BitOf(GetOrdValue());
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (BitOf(GetOrdValueAt(i)) != v) return false;
-  return true;
+  return EveryEntryEquals([this](Integer i) { return BitOf(GetOrdValueAt(i)); });
 }
 
 TPropertyAttributes TSetElementProperty::GetAttributes() {
@@ -254,10 +249,7 @@ bool TSetElementProperty::GetIsDefault() {
 // ---- 64-bit integers -----------------------------------------------------------------------
 
 bool TInt64Property::AllEqual() {
-  Int64 v = GetInt64Value();
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (GetInt64ValueAt(i) != v) return false;
-  return true;
+  return EveryEntryEquals([this](Integer i) { return GetInt64ValueAt(i); });
 }
 
 String TInt64Property::GetValue() {

@@ -29,6 +29,14 @@ class IPropertyDrawingRects : public IPropertyDrawing {
   virtual void PropDrawValueRect(const TRect& rect, TRect& pictureRect) = 0;
 };
 
+// Editors that paint a picture in their value cell: the name cell is the
+// plain name and is a picture rectangle of its own.
+class TValuePictureDrawing : public IPropertyDrawingRects {
+ public:
+  void PropDrawName(TCanvas* canvas, const TRect& rect, bool selected) override;
+  void PropDrawNameRect(const TRect& rect, TRect& pictureRect) override { pictureRect = rect; }
+};
+
 // The preview area at the left of the value editor.
 class IPropertyPreview : public virtual IInterface {
  public:

@@ -191,6 +191,14 @@ class TPropertyEditor : public IProperty, public std::enable_shared_from_this<TP
   const TInstProp& Entry(Integer index) const {
     return (*FPropList)[static_cast<std::size_t>(index)];
   }
+  // True when valueAt(i) gives the same value for every entry.
+  template <class ValueAt>
+  bool EveryEntryEquals(ValueAt valueAt) const {
+    auto first = valueAt(0);
+    for (Integer i = 1; i < FPropCount; ++i)
+      if (!(valueAt(i) == first)) return false;
+    return true;
+  }
   // True when the property of entry 0 has a write accessor.
   bool Writable() const { return GetPropInfoConst()->HasSetter; }
 

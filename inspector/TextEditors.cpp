@@ -24,10 +24,7 @@ void DefaultDrawText(TCanvas* canvas, const TRect& rect, const String& text) {
 // ---- Floats ----------------------------------------------------------------------------------
 
 bool TFloatProperty::AllEqual() {
-  Extended v = GetFloatValue();
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (GetFloatValueAt(i) != v) return false;
-  return true;
+  return EveryEntryEquals([this](Integer i) { return GetFloatValueAt(i); });
 }
 
 String TFloatProperty::GetValue() {
@@ -52,10 +49,7 @@ void TFloatProperty::SetValue(const String& value) {
 // ---- Strings -----------------------------------------------------------------------------------
 
 bool TStringProperty::AllEqual() {
-  String v = GetStrValue();
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (GetStrValueAt(i) != v) return false;
-  return true;
+  return EveryEntryEquals([this](Integer i) { return GetStrValueAt(i); });
 }
 
 Integer TStringProperty::GetEditLimit() {
@@ -67,10 +61,7 @@ void TFontNameProperty::GetValues(const TGetStrProc& proc) {
 }
 
 bool TWideStringProperty::AllEqual() {
-  WideString v = GetWideStrValue();
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (GetWideStrValueAt(i) != v) return false;
-  return true;
+  return EveryEntryEquals([this](Integer i) { return GetWideStrValueAt(i); });
 }
 
 String TWideStringProperty::GetValue() {
@@ -85,10 +76,7 @@ WideString TWideStringProperty::GetNameW() {
 // -----------------------------------------------------------------------------
 
 bool TDateTimePropertyBase::AllEqual() {
-  Extended v = GetFloatValue();
-  for (Integer i = 1; i < PropCount(); ++i)
-    if (GetFloatValueAt(i) != v) return false;
-  return true;
+  return EveryEntryEquals([this](Integer i) { return GetFloatValueAt(i); });
 }
 
 String TDateTimePropertyBase::GetValue() {
