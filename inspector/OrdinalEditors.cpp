@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Unicode.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/UITypes.h"
 
 IMPLEMENT_PROPERTY_EDITOR(TOrdinalProperty)
 IMPLEMENT_PROPERTY_EDITOR(TIntegerProperty)
@@ -15,6 +16,7 @@ IMPLEMENT_PROPERTY_EDITOR(TInt64Property)
 IMPLEMENT_PROPERTY_EDITOR(TFontCharsetProperty)
 IMPLEMENT_PROPERTY_EDITOR(TModalResultProperty)
 IMPLEMENT_PROPERTY_EDITOR(TTabOrderProperty)
+IMPLEMENT_PROPERTY_EDITOR(TShortCutProperty)
 
 namespace {
 
@@ -108,6 +110,36 @@ void TModalResultProperty::GetValues(const TGetStrProc& proc) {
 void TModalResultProperty::SetValue(const String& value) {
   for (Int64 i = 0; i <= 10; ++i)
     if (AsciiSameText(value, ModalResultNames[i])) return SetOrdValue(i);
+  SetIntegerText(value);
+}
+
+// ---- Short-cuts ----------------------------------------------------------------------------
+
+String TShortCutProperty::GetValue() {
+  Int64 v = GetOrdValue();
+  if (v == scNone) return "(None)";
+  String text = ShortCutToText(static_cast<TShortCut>(v));
+  return text.empty() ? IntToStr(v) : text;
+}
+
+void TShortCutProperty::GetValues(const TGetStrProc& proc) {
+  proc("(None)");
+  auto add = [&](Word key, TShiftState shift) { proc(ShortCutToText(ShortCut(key, shift))); };
+  for (Word key = 'A'; key <= 'Z'; ++key) add(key, {ssCtrl});
+  for (TShiftState shift :
+       {TShiftState{}, TShiftState{ssCtrl}, TShiftState{ssShift}, TShiftState{ssShift, ssCtrl}})
+    for (Word key = VK_F1; key <= VK_F1 + 11; ++key) add(key, shift);
+  for (TShiftState shift : {TShiftState{}, TShiftState{ssShift}, TShiftState{ssCtrl}})
+    add(VK_INSERT, shift);
+  for (TShiftState shift : {TShiftState{}, TShiftState{ssShift}, TShiftState{ssCtrl}})
+    add(VK_DELETE, shift);
+  add(VK_BACK, {ssAlt});
+  add(VK_BACK, {ssShift, ssAlt});
+}
+
+void TShortCutProperty::SetValue(const String& value) {
+  if (value.empty() || SameText(value, "(None)")) return SetOrdValue(scNone);
+  if (TShortCut shortCut = TextToShortCut(value)) return SetOrdValue(shortCut);
   SetIntegerText(value);
 }
 

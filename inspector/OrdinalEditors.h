@@ -134,6 +134,20 @@ class TModalResultProperty : public TIntegerProperty {
   void SetValue(const String& value) override;
 };
 
+// Short-cuts by their key text ("Ctrl+S"), "(None)" for none; the common
+// short-cuts as value list.
+class TShortCutProperty : public TIntegerProperty {
+  DECLARE_PROPERTY_EDITOR(TShortCutProperty)
+ public:
+  using TIntegerProperty::TIntegerProperty;
+  TPropertyAttributes GetAttributes() override {
+    return {paValueList, paMultiSelect, paRevertable};
+  }
+  String GetValue() override;
+  void GetValues(const TGetStrProc& proc) override;
+  void SetValue(const String& value) override;
+};
+
 class TTabOrderProperty : public TIntegerProperty {
   DECLARE_PROPERTY_EDITOR(TTabOrderProperty)
  public:

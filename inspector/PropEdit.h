@@ -118,7 +118,7 @@ struct TInstProp {
 };
 using TInstPropList = std::vector<TInstProp>;
 
-class TPropertyEditor : public IProperty, public std::enable_shared_from_this<TPropertyEditor> {
+class TPropertyEditor : public IProperty {
   DECLARE_PROPERTY_EDITOR(TPropertyEditor)
  public:
   TPropertyEditor(IDesigner* designer, Integer propCount);

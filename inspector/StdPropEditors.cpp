@@ -31,7 +31,7 @@ void RegisterEditorClassNames() {
         TExtPenStyleProperty::EditorClass(),   TCursorProperty::EditorClass(),
         TExtEnumProperty::EditorClass(),       TExtBooleanProperty::EditorClass(),
         TExtAlignProperty::EditorClass(),      TMethodProperty::EditorClass(),
-        TScriptMethodProperty::EditorClass()})
+        TScriptMethodProperty::EditorClass(),  TShortCutProperty::EditorClass()})
     RegisterPropertyEditorClass(cls);
 }
 
@@ -48,6 +48,12 @@ void RegisterCatalogueEditors() {
       return TScriptMethodProperty::EditorClass();
     return nullptr;
   });
+}
+
+// Short-cuts show as key texts ("Ctrl+S"): the form file keeps the number.
+void RegisterShortCutEditor() {
+  RegisterPropertyEditor(TPropertyTypeKey("TShortCut"), String(), String(),
+                         TShortCutProperty::EditorClass());
 }
 
 void RegisterCatalogueCategories() {
@@ -69,6 +75,7 @@ void RegisterStandardPropertyEditors() {
   done = true;
   RegisterStandardCatalogue();
   RegisterEditorClassNames();
+  RegisterShortCutEditor();
   RegisterCatalogueEditors();
   RegisterCatalogueCategories();
 }

@@ -48,6 +48,7 @@ IMPLEMENT_CLASS(TPeKinds) {
   b.Prop<&TPeKinds::Align, &TPeKinds::Align>("Align", TypeInfo_TAlign).Default(alNone);
   b.Prop<&TPeKinds::Caption, &TPeKinds::Caption>("Caption", TypeInfo_TCaption);
   b.Prop<&TPeKinds::Fixed>("Fixed", TypeInfo_Integer).Default(7);
+  b.Prop<&TPeKinds::Keys, &TPeKinds::Keys>("Keys", TypeInfo_TShortCut).Default(0);
 }
 
 IMPLEMENT_CLASS(TPeOther) {

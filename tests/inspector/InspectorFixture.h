@@ -57,6 +57,7 @@ class TPeKinds : public TComponent {
   TAlign Align = alNone;
   TCaption Caption;
   Integer Fixed = 7;
+  Word Keys = 0;
 
   TFont* Font() const { return FFont.get(); }
   void SetFont(TFont* v) { FFont->Assign(v); }

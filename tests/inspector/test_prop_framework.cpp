@@ -57,6 +57,7 @@ TEST_F(InspectorTest, PropertiesComeInNameOrderWithTheirEditors) {
       {"Align", TExtAlignProperty::EditorClass()},
       {"Caption", TCaptionProperty::EditorClass()},
       {"Name", TComponentNameProperty::EditorClass()},
+      {"Keys", TShortCutProperty::EditorClass()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -160,6 +161,8 @@ TEST_F(InspectorTest, BadInputChangesNoObjectAndRecordsNoUndoStep) {
       {"Day", "not a date", ""},
       {"Modal", "mrMaybe", ""},
       {"Color", "clNoColour", ""},
+      {"Keys", "Ctrl+Nothing", ""},
+      {"Keys", "70000", "Value must be between 0 and 65535"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(String(c.Prop) + " <- " + c.Text);

@@ -62,6 +62,10 @@ TEST_F(InspectorTest, ValueTextsInAndOut) {
       {"Value", "(null)", "(Null)"},
       {"Value", "", ""},
       {"Value", "abc", "abc"},
+      {"Keys", "ctrl+s", "Ctrl+S"},
+      {"Keys", "116", "F5"},
+      {"Keys", "(none)", "(None)"},
+      {"Keys", "Shift+Ctrl+F2", "Shift+Ctrl+F2"},
   };
   auto* k = Add<TPeKinds>("K");
   for (const Case& c : cases) {
@@ -110,6 +114,11 @@ TEST_F(InspectorTest, ValueListsAndAttributes) {
   std::vector<String> colours = Values(Prop({k}, "Color"));
   EXPECT_NE(std::find(colours.begin(), colours.end(), "clBtnFace"), colours.end());
   EXPECT_NE(std::find(colours.begin(), colours.end(), "clRed"), colours.end());
+  std::vector<String> keys = Values(Prop({k}, "Keys"));
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.front(), "(None)");
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "Ctrl+Z"), keys.end());
+  EXPECT_NE(std::find(keys.begin(), keys.end(), "Shift+Del"), keys.end());
   std::vector<String> cursors = Values(Prop({k}, "Cursor"));
   EXPECT_NE(std::find(cursors.begin(), cursors.end(), "crHourGlass"), cursors.end());
   struct Case {
@@ -134,6 +143,7 @@ TEST_F(InspectorTest, ValueListsAndAttributes) {
       {"Value", {paSubProperties, paMultiSelect}, 2047},
       {"Day", {paMultiSelect, paRevertable}, 2047},
       {"OnChange", {paValueList, paMultiSelect, paSortList, paRevertable}, 63},
+      {"Keys", {paValueList, paMultiSelect, paRevertable}, 63},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Prop);
