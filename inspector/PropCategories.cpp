@@ -63,8 +63,10 @@ bool TPropertyCategory::Match(const String& propertyName, TClass componentClass,
 // --------------------------------------------------------------------------------------------
 
 TPropertyCategoryList::TPropertyCategoryList() {
-  // The environment keeps no hidden category names.
+  // The environment keeps no hidden category names. The default category
+  // gets its two filters when the list is made.
   FHiddenNames = {};
+  MiscCategory();
 }
 
 TPropertyCategory* TPropertyCategoryList::FindCategory(const String& name) const {
