@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "BenchDesign.h"
 #include "BenchRatio.h"
 #include "designer/FormDesigner.h"
 #include "inspector/PropEdit.h"
@@ -18,19 +19,11 @@
 
 namespace {
 
-struct Design {
-  TForm* Form = nullptr;
-  TzFormDesigner* Designer = nullptr;
+struct Design : TBenchDesign {
   TDesignerSelections Buttons;
 
   Design() {
-    Application->Initialize();
-    InitDesignEnvironment();
-    RegisterFormDesignerClasses();
     RegisterStandardPropertyEditors();
-    Form = new TForm(nullptr);
-    Form->SetName("Form1");
-    Form->SetBounds(0, 0, 1040, 800);
     for (int i = 0; i < 100; ++i) {
       auto* button = new TButton(Form);
       button->SetName("Button" + std::to_string(i + 1));
@@ -38,13 +31,7 @@ struct Design {
       button->SetBounds(10 + (i % 10) * 100, 10 + (i / 10) * 40, 90, 30);
       Buttons.Add(button);
     }
-    Designer = new TzFormDesigner(nullptr);
-    Designer->SetTarget(Form);
-    Designer->SetActive(true);
-  }
-  ~Design() {
-    delete Designer;
-    delete Form;
+    StartDesigner();
   }
   std::vector<PProperty> Collect() {
     std::vector<PProperty> result;
