@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/CursorImages.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UITypes.h"
 
@@ -233,10 +234,6 @@ void TExtPenStyleProperty::DrawPreview(TCanvas* canvas, const TRect& rect) {
 // ---- Cursors
 // ------------------------------------------------------------------------------------------
 
-namespace {
-constexpr Integer CursorBoxSize = 32;  // the system cursor size
-}
-
 bool TCursorProperty::ToIdent(Int64 value, String& ident) {
   return CursorToIdent(value, ident);
 }
@@ -249,20 +246,23 @@ void TCursorProperty::GetValues(const TGetStrProc& proc) {
 }
 
 void TCursorProperty::ListMeasureWidth(const String&, TCanvas*, Integer& width) {
-  width += CursorBoxSize + 4;
+  width += GetSystemMetricsCursorWidth() + 4;
 }
 
 void TCursorProperty::ListMeasureHeight(const String&, TCanvas* canvas, Integer& height) {
-  height = std::max(CursorBoxSize + 4, canvas->TextHeight("Wg"));
+  height = std::max(GetSystemMetricsCursorHeight() + 4, canvas->TextHeight("Wg"));
 }
 
+// The cursor's picture at (left + 2, top + 2), its name right of it.
 void TCursorProperty::ListDrawValue(const String& value, TCanvas* canvas, const TRect& rect, bool) {
-  {
-    TCanvasState keep(canvas);
-    canvas->FillRect(rect);
-  }
-  DefaultDrawText(canvas, Rect(rect.Left + CursorBoxSize + 3, rect.Top, rect.Right, rect.Bottom),
-                  value);
+  canvas->FillRect(rect);
+  Int64 cursor = 0;
+  if (IdentToCursor(value, cursor))
+    DrawCursorImage(canvas, rect.Left + 2, rect.Top + 2, static_cast<TCursor>(cursor));
+  DefaultDrawText(
+      canvas,
+      Rect(rect.Left + GetSystemMetricsCursorWidth() + 3, rect.Top, rect.Right, rect.Bottom),
+      value);
 }
 
 void TCursorProperty::PropDrawValue(TCanvas* canvas, const TRect& rect, bool) {

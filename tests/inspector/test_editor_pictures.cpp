@@ -1,8 +1,11 @@
 // The pictures the editors paint: colour squares, brush and pen patterns,
 // the check and alignment pictures of pictured enumerations and the
 // previews, drawn on a bitmap and checked pixel by pixel.
+#include <map>
+
 #include "InspectorFixture.h"
 #include "inspector/GraphicEditors.h"
+#include "platform/ui/CursorImages.h"
 
 namespace {
 
@@ -181,6 +184,68 @@ TEST_F(EditorPictureTest, AlignmentPicturesOnePerValue) {
   editor->ListDrawValue("alRight", Bitmap.Canvas(), Rect(0, 0, 100, 16), false);
   EXPECT_GT(Count(fill, Rect(3, 0, 18, 16)), 0);
   EXPECT_GT(Dark(Rect(19, 0, 100, 16)), 0);
+}
+
+// Every cursor of the list is drawn as its picture at (2, 2) with its name
+// right of the system cursor width; the pictures differ from each other
+// (crDefault and crArrow, and crSize and crSizeAll, are the same cursor).
+TEST_F(EditorPictureTest, CursorListItemsShowTheCursorPicture) {
+  auto* k = Add<TPeKinds>("K");
+  PProperty cursor = Prop({k}, "Cursor");
+  auto* list = dynamic_cast<IPropertyListDrawing*>(cursor.get());
+  ASSERT_NE(list, nullptr);
+  const Integer size = GetSystemMetricsCursorWidth();
+  ASSERT_EQ(size, GetSystemMetricsCursorHeight());
+  TBitmap item;
+  item.SetSize(200, size + 4);
+  TCanvas* canvas = item.Canvas();
+  canvas->Font()->SetColor(clBlack);
+  Integer width = 60;
+  list->ListMeasureWidth("crArrow", canvas, width);
+  EXPECT_EQ(width, 60 + size + 4);
+  Integer height = 5;
+  list->ListMeasureHeight("crArrow", canvas, height);
+  EXPECT_EQ(height, std::max(size + 4, canvas->TextHeight("Wg")));
+
+  const TRect itemRect = Rect(0, 0, 200, size + 4);
+  const TRect pictureBox = Rect(2, 2, 2 + size, 2 + size);
+  std::map<std::vector<TColor>, String> pictures;
+  std::vector<String> names;
+  cursor->GetValues([&](const String& name) { names.push_back(name); });
+  ASSERT_FALSE(names.empty());
+  for (const String& name : names) {
+    SCOPED_TRACE(name);
+    canvas->Brush()->SetColor(clYellow);
+    list->ListDrawValue(name, canvas, itemRect, false);
+    std::vector<TColor> picture;
+    bool outline = false, outside = false;
+    for (Integer y = 0; y < itemRect.Bottom; ++y)
+      for (Integer x = 0; x < size + 4; ++x) {
+        TColor c = item.Pixel(x, y);
+        bool inBox = x >= pictureBox.Left && x < pictureBox.Right && y >= pictureBox.Top &&
+                     y < pictureBox.Bottom;
+        if (inBox) picture.push_back(c);
+        if (inBox && c == clBlack) outline = true;
+        if (!inBox && c != clYellow) outside = true;
+      }
+    EXPECT_FALSE(outside) << "the picture stays in its box";
+    // The name: text right of the picture column.
+    Integer text = 0;
+    for (Integer y = 0; y < itemRect.Bottom; ++y)
+      for (Integer x = size + 4; x < 200; ++x) text += GetRValue(item.Pixel(x, y)) < 128;
+    EXPECT_GT(text, 0);
+    if (name == "crNone") {
+      EXPECT_FALSE(outline) << "crNone has no picture";
+      continue;
+    }
+    EXPECT_TRUE(outline);
+    EXPECT_EQ(item.Pixel(1, 1), clYellow);
+    auto [at, added] = pictures.emplace(picture, name);
+    bool sameCursor = (at->second == "crDefault" && name == "crArrow") ||
+                      (at->second == "crSizeAll" && name == "crSize") ||
+                      (at->second == "crSize" && name == "crSizeAll");
+    EXPECT_TRUE(added || sameCursor) << "same picture as " << at->second;
+  }
 }
 
 }  // namespace
