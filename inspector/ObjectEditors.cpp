@@ -1,5 +1,6 @@
 #include "inspector/ObjectEditors.h"
 
+#include "platform/rtl/InterfaceTypes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 
@@ -107,7 +108,7 @@ TComponent* TInterfaceProperty::ReferenceAt(Integer index) const {
 }
 
 bool TInterfaceProperty::Fits(TComponent* component) {
-  return dynamic_cast<IInterface*>(component) != nullptr;
+  return ObjectImplements(component, GetPropType());
 }
 
 // The property's setter refuses a component without the interface, before
