@@ -1,6 +1,7 @@
 #include "inspector/StdPropEditors.h"
 
 #include "inspector/GraphicEditors.h"
+#include "inspector/ImageIndexEditor.h"
 #include "inspector/MethodEditors.h"
 #include "inspector/ObjectEditors.h"
 #include "inspector/PropCategories.h"
@@ -31,7 +32,8 @@ void RegisterEditorClassNames() {
         TExtPenStyleProperty::EditorClass(),   TCursorProperty::EditorClass(),
         TExtEnumProperty::EditorClass(),       TExtBooleanProperty::EditorClass(),
         TExtAlignProperty::EditorClass(),      TMethodProperty::EditorClass(),
-        TScriptMethodProperty::EditorClass(),  TShortCutProperty::EditorClass()})
+        TScriptMethodProperty::EditorClass(),  TShortCutProperty::EditorClass(),
+        TImageIndexProperty::EditorClass()})
     RegisterPropertyEditorClass(cls);
 }
 
@@ -56,6 +58,15 @@ void RegisterShortCutEditor() {
                          TShortCutProperty::EditorClass());
 }
 
+// Image indexes list the images of the component's image list.
+void RegisterImageIndexEditor() {
+  RegisterPropertyEditor(TPropertyTypeKey("TImageIndex"), String(), String(),
+                         TImageIndexProperty::EditorClass());
+  for (const char* name : {"ImageIndex", "StateIndex", "OverlayIndex", "SelectedIndex"})
+    RegisterPropertyEditor(TPropertyTypeKey("Integer"), String(), name,
+                           TImageIndexProperty::EditorClass());
+}
+
 void RegisterCatalogueCategories() {
   for (const TCataloguePropertyCategory& c : StdCatalogue()->PropertyCategories) {
     if (!c.PropertyType.empty()) {
@@ -76,6 +87,7 @@ void RegisterStandardPropertyEditors() {
   RegisterStandardCatalogue();
   RegisterEditorClassNames();
   RegisterShortCutEditor();
+  RegisterImageIndexEditor();
   RegisterCatalogueEditors();
   RegisterCatalogueCategories();
 }
