@@ -39,12 +39,6 @@ TPersistent* OneStepUp(TPersistent* object) {
 
 }  // namespace
 
-bool IsImageIndexPropertyName(const String& name) {
-  for (const char* n : {"ImageIndex", "StateIndex", "OverlayIndex", "SelectedIndex"})
-    if (AsciiSameText(name, n)) return true;
-  return false;
-}
-
 TCustomImageList* TImageIndexProperty::Images() {
   std::vector<const char*> names = ImageListNames(GetName());
   TPersistent* object = dynamic_cast<TPersistent*>(GetComponent(0));

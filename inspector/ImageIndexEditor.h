@@ -27,6 +27,3 @@ class TImageIndexProperty : public TIntegerProperty, public IPropertyListDrawing
   // control that owns a collection item), searched upwards.
   TCustomImageList* Images();
 };
-
-// The property names that hold an image index.
-bool IsImageIndexPropertyName(const String& name);

@@ -62,8 +62,10 @@ void RegisterShortCutEditor() {
 void RegisterImageIndexEditor() {
   RegisterPropertyEditor(TPropertyTypeKey("TImageIndex"), String(), String(),
                          TImageIndexProperty::EditorClass());
+  // Plain integers named like an image index, in any class (a name counts
+  // only together with a class).
   for (const char* name : {"ImageIndex", "StateIndex", "OverlayIndex", "SelectedIndex"})
-    RegisterPropertyEditor(TPropertyTypeKey("Integer"), String(), name,
+    RegisterPropertyEditor(TPropertyTypeKey("Integer"), "TPersistent", name,
                            TImageIndexProperty::EditorClass());
 }
 

@@ -3,12 +3,29 @@
 // list the property is a plain integer.
 #include "InspectorFixture.h"
 #include "inspector/ImageIndexEditor.h"
+#include "platform/rtl/ClassBuilder.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ImgList.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/stdctrls/ComCtrls.h"
 
 namespace {
+
+// Plain integer indexes into a state image list of its own.
+class TPeStates : public TComponent {
+  DECLARE_CLASS(TPeStates, TComponent)
+ public:
+  explicit TPeStates(TComponent* owner) : TComponent(owner) {}
+  TCustomImageList* StateImages = nullptr;
+  Integer StateIndex = -1;
+  Integer Index = 0;
+};
+IMPLEMENT_CLASS(TPeStates) {
+  b.Prop<&TPeStates::StateImages, &TPeStates::StateImages>("StateImages",
+                                                           ClassTypeInfo<TCustomImageList>);
+  b.Prop<&TPeStates::StateIndex, &TPeStates::StateIndex>("StateIndex", TypeInfo_Integer);
+  b.Prop<&TPeStates::Index, &TPeStates::Index>("Index", TypeInfo_Integer);
+}
 
 class ImageIndexEditorTest : public InspectorTest {
  protected:
@@ -98,6 +115,18 @@ TEST_F(ImageIndexEditorTest, ListsTheIndexesOfTheImageListWhereverItIsFound) {
         if (Form->Components(i) != Images) delete Form->Components(i);
     }
   }
+}
+
+TEST_F(ImageIndexEditorTest, IntegersNamedLikeAnIndexUseTheirOwnImageList) {
+  auto* states = Add<TPeStates>("States1");
+  states->StateImages = Images;
+  PProperty state = Prop({states}, "StateIndex");
+  ASSERT_TRUE(std::dynamic_pointer_cast<TImageIndexProperty>(state));
+  EXPECT_EQ(Values(state), (std::vector<String>{"-1", "0", "1", "2"}));
+  state->SetValue("1");
+  EXPECT_EQ(states->StateIndex, 1);
+  // Other integers keep the integer editor.
+  EXPECT_FALSE(std::dynamic_pointer_cast<TImageIndexProperty>(Prop({states}, "Index")));
 }
 
 TEST_F(ImageIndexEditorTest, ListItemsShowTheImageBesideTheIndex) {
