@@ -4,6 +4,7 @@
 #include "designer/FormDesigner.h"
 #include "objtree/VCLSprigs.h"
 #include "editors/PendingEditors.h"
+#include "inspector/StdPropEditors.h"
 #include "platform/db/DBRegister.h"
 #include "platform/db/ui/DBCtrlsRegister.h"
 #include "platform/ui/stdctrls/StdRegister.h"
@@ -26,5 +27,7 @@ void RegisterDesignerProgram() {
   RegisterStandardCatalogue();
   RegisterStandardSprigs();
   RegisterStandardComponentEditors();
+  // The property editors and categories the catalogue names.
+  RegisterStandardPropertyEditors();
   RegisterMainWindowClasses();
 }

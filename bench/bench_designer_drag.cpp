@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "BenchDesign.h"
 #include "BenchRatio.h"
 #include "designer/BoundCtrl.h"
 #include "designer/FormDesigner.h"
@@ -23,18 +24,10 @@ class TBox : public TCustomControl {
   explicit TBox(TComponent* owner) : TCustomControl(owner) {}
 };
 
-struct Design {
-  TForm* Form = nullptr;
-  TzFormDesigner* Designer = nullptr;
+struct Design : TBenchDesign {
   std::vector<TControl*> Boxes;
 
   Design() {
-    Application->Initialize();
-    InitDesignEnvironment();
-    RegisterFormDesignerClasses();
-    Form = new TForm(nullptr);
-    Form->SetName("Form1");
-    Form->SetBounds(0, 0, 1040, 800);
     for (int i = 0; i < 500; ++i) {
       auto* box = new TBox(Form);
       box->SetName("Box" + std::to_string(i + 1));
@@ -44,13 +37,7 @@ struct Design {
     }
     Form->Show();
     TestInput::Flush();
-    Designer = new TzFormDesigner(nullptr);
-    Designer->SetTarget(Form);
-    Designer->SetActive(true);
-  }
-  ~Design() {
-    delete Designer;
-    delete Form;
+    StartDesigner();
   }
   void Mouse(Cardinal msg, TPoint p, WPARAM keys) { Form->Perform(msg, keys, PointToLParam(p)); }
 };
