@@ -4,6 +4,7 @@
 #include "platform/rtl/StdTypes.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/ui/stdctrls/ComCtrls.h"
 
 namespace {
 
@@ -128,6 +129,19 @@ TEST_F(DesignerNamesTest, DisplayNames) {
   EXPECT_EQ(Designer->ObjectDisplayName(Button1->Font()), "Button1.Font");
   Designer->OnGetObjectName.SetMethod(MakeMethod<&TDsnRecorder::ObjectName>(&Rec));
   EXPECT_EQ(Designer->ObjectDisplayName(Button1), "<Button1>");
+}
+
+TEST_F(DesignerNamesTest, DisplayNamesOfACollectionAndItsItems) {
+  auto* bar = new TStatusBar(Form);
+  bar->SetName("StatusBar1");
+  bar->SetParent(Form);
+  bar->Panels()->Add();
+  bar->Panels()->Add();
+  // The collection is the value of the selected bar's Panels property.
+  Designer->SelectSingle(bar);
+  EXPECT_EQ(Designer->ObjectDisplayName(bar->Panels()), "StatusBar1.Panels");
+  // An item is no property value: its own path through its collection.
+  EXPECT_EQ(Designer->ObjectDisplayName(bar->Panels()->Items(1)), "StatusBar1.Panels[1]");
 }
 
 TEST_F(DesignerNamesTest, RootFields) {

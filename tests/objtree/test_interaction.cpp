@@ -69,6 +69,24 @@ TEST_F(ObjTreeDragTest, DraggingAControlOntoAPanelMovesItInsideAsOneUndoStep) {
   EXPECT_EQ(Tree->Selected(), NodeOf(Wide));
 }
 
+TEST_F(ObjTreeDragTest, UndoAndRedoOfADragAreFollowedByTheTree) {
+  DragNode(NodeOf(Wide), NodeOf(Panel));
+  Settle();
+  // Undo reads the form anew: the components are new objects, found by name.
+  auto named = [this](const char* name) { return Form->FindComponent(name); };
+  Designer->Undo();
+  Settle();
+  ASSERT_NE(named("Button1"), nullptr);
+  EXPECT_EQ(dynamic_cast<TControl*>(named("Button1"))->Parent(), Form);
+  ASSERT_NE(NodeOf(named("Button1")), nullptr);
+  EXPECT_EQ(NodeOf(named("Button1"))->Parent(), NodeOf(Form));
+  EXPECT_EQ(NodeOf(named("Button2"))->Parent(), NodeOf(named("Panel1")));
+  Designer->Redo();
+  Settle();
+  EXPECT_EQ(NodeOf(named("Button1"))->Parent(), NodeOf(named("Panel1")));
+  EXPECT_NE(NodeByText("Panels"), nullptr) << "the status bar's collection node is back";
+}
+
 TEST_F(ObjTreeDragTest, DroppingOnTheOwnParentChangesNothing) {
   Integer snapshots = Designer->UndoCount();
   Designer->SetModified(false);
