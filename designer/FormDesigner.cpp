@@ -240,8 +240,8 @@ TzCustomFormDesigner::TzCustomFormDesigner(TComponent* owner)
       FSelMarker(std::make_unique<TzBoundCtrl>(this)),
       FTabOrderIcons(std::make_unique<TTabOrderIcons>(this)),
       FEventStore(std::make_unique<TStringList>()),
-      FPasteInfo(std::make_unique<TPasteInfo>()),
-      FControlGroups(std::make_unique<TControlGroups>(this)) {
+      FControlGroups(std::make_unique<TControlGroups>(this)),
+      FPasteInfo(std::make_unique<TPasteInfo>()) {
   FCaptionFont->OnChangeProc = [this] { FreeComponentIcons(), CreateComponentIcons(); };
   FSelMarker->OnChanged = [this](bool) {
     UpdateMarkers();

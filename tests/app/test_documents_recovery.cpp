@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "MainWindowFixture.h"
@@ -43,7 +44,7 @@ class DocumentsTest : public MainWindowTest {
       if (q.Text.rfind(start, 0) == 0) r.push_back(q.Text);
     return r;
   }
-  String RecoveryBase() const { return TempDir + "/recovery"; }
+  String RecoveryBase() const { return Temp.Path() + "/recovery"; }
 };
 
 TEST_F(DocumentsTest, OnlyModifiedDocumentsAskBeforeClosing) {
@@ -84,7 +85,7 @@ TEST_F(DocumentsTest, YesSavesAndThenCloses) {
   ModalSeam::QueueFileName(TempFile("Saved.dfm"));
   Main->FileClose->Execute();
   EXPECT_EQ(Pages(), 0);
-  String text = ReadFileText(TempFile("Saved.dfm"));
+  String text = ReadFileBytes(TempFile("Saved.dfm"));
   EXPECT_NE(text.find("object Button1: TButton"), String::npos) << text;
 
   // Yes, then the save dialog cancelled: the document stays open.
@@ -184,7 +185,7 @@ TEST_F(DocumentsTest, TheWriterWritesAtMostOnceASecondOnItsOwnThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   writer.Flush();
-  EXPECT_EQ(ReadFileText(writer.FileOf(1)), "state 29") << "the newest state is on disk";
+  EXPECT_EQ(ReadFileBytes(writer.FileOf(1)), "state 29") << "the newest state is on disk";
   std::lock_guard<std::mutex> lock(m);
   for (std::size_t i = 1; i < times.size(); ++i)
     EXPECT_GE(times[i] - times[i - 1], TRecoveryWriter::MinInterval);
@@ -450,16 +451,16 @@ TEST_F(DocumentsTest, CopyAndPasteBetweenTwoProcesses) {
   if (!display || !*display)
     GTEST_SKIP()
         << "needs an X display (DISPLAY is not set): the offscreen clipboard is per process";
-  pid_t copier = StartChild("copy", TempDir);
-  bool copied = WaitFor(TempDir + "/copied", 60);
-  pid_t paster = copied ? StartChild("paste", TempDir) : -1;
-  bool pasted = copied && WaitFor(TempDir + "/pasted", 60);
+  pid_t copier = StartChild("copy", Temp.Path());
+  bool copied = WaitFor(Temp.Path() + "/copied", 60);
+  pid_t paster = copied ? StartChild("paste", Temp.Path()) : -1;
+  bool pasted = copied && WaitFor(Temp.Path() + "/pasted", 60);
   ::kill(copier, SIGKILL);
   ::waitpid(copier, nullptr, 0);
   if (paster > 0) ::waitpid(paster, nullptr, 0);
   ASSERT_TRUE(copied);
   ASSERT_TRUE(pasted);
-  EXPECT_EQ(ReadFileText(TempDir + "/pasted"), "enabled Shared1:TButton");
+  EXPECT_EQ(ReadFileBytes(Temp.Path() + "/pasted"), "enabled Shared1:TButton");
 }
 
 }  // namespace

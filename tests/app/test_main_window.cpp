@@ -685,7 +685,7 @@ namespace {
 // root's own name, class, place and visibility, the text style; also when
 // another page holds a form of that name (the reader named it AboutBox_1).
 TEST_F(MainWindowTest, SaveWritesAnOpenedFileBackByteForByte) {
-  const String original = ReadFileText(FixturePath("own_place.dfm"));
+  const String original = ReadFileBytes(FixturePath("own_place.dfm"));
   Open(FixturePath("own_place.dfm"));
   Open(FixturePath("own_place.dfm"));
   ASSERT_EQ(Pages(), 2);
@@ -694,7 +694,7 @@ TEST_F(MainWindowTest, SaveWritesAnOpenedFileBackByteForByte) {
     Main->PageControl1->SetActivePage(Main->PageControl1->Pages(page));
     String path = TempFile("saved" + IntToStr(page) + ".dfm");
     Save(path);
-    EXPECT_EQ(ReadFileText(path), original) << "page " << page;
+    EXPECT_EQ(ReadFileBytes(path), original) << "page " << page;
   }
   // Saving leaves the form where the surface shows it.
   auto* form = dynamic_cast<TCustomForm*>(Root(1));
@@ -723,7 +723,7 @@ TEST_F(MainWindowTest, MergeKeepsTheFormAtTheSurfaceOrigin) {
   EXPECT_EQ(form->Top(), origin.Y);
   String path = TempFile("merged.dfm");
   Save(path);
-  String text = ReadFileText(path);
+  String text = ReadFileBytes(path);
   EXPECT_NE(text.find("\n  Left = 312\n  Top = 205\n"), String::npos) << text;
 }
 
