@@ -207,10 +207,13 @@ TEST_F(DesignerRulesTest, EditStateFollowsTheDesign) {
   EXPECT_FALSE(Designer->ExecuteEditAction(-1));
 }
 
-TEST_F(DesignerRulesTest, PasteNeedsTheDesignersClipboardFormat) {
+TEST_F(DesignerRulesTest, PasteNeedsComponentsOrText) {
   Activate();
-  Clipboard()->SetAsText("plain text");
+  Clipboard()->Clear();
   EXPECT_FALSE(Designer->QueryEditState().Contains(esCanPaste));
+  // Text may be a part of a form file copied from another program.
+  Clipboard()->SetAsText("plain text");
+  EXPECT_TRUE(Designer->QueryEditState().Contains(esCanPaste));
   Byte end = 0;
   Clipboard()->SetBuffer(RegisterClipboardFormat("Tessaro Components"), &end, 1);
   EXPECT_TRUE(Designer->ClipboardHasComponents());

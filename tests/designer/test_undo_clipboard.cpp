@@ -98,6 +98,7 @@ TEST_F(UndoClipboardTest, ANewChangeDiscardsTheRedoSnapshots) {
 }
 
 TEST_F(UndoClipboardTest, UndoKeepsTheSelectionByName) {
+  Integer left = Button1->Left();
   Button1->SetLeft(50);
   Designer->NotifyModified();
   Select({Button1, Child});
@@ -105,8 +106,10 @@ TEST_F(UndoClipboardTest, UndoKeepsTheSelectionByName) {
   std::vector<String> names;
   for (TComponent* c : Designer->Selection()) names.push_back(c->Name());
   EXPECT_EQ(names, (std::vector<String>{"Button1", "Child1"}));
-  EXPECT_NE(Designer->Selection()[0], static_cast<TComponent*>(Button1))
-      << "a new object of that name";
+  // The selected Button1 is the one read back from the snapshot.
+  auto* restored = dynamic_cast<TControl*>(Designer->Selection()[0]);
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->Left(), left);
 }
 
 TEST_F(UndoClipboardTest, UndoBringsBackANonVisualComponentWithItsIcon) {
