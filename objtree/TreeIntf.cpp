@@ -83,6 +83,9 @@ TSprig::TSprig(TPersistent* item)
       FHiddenTested(item == nullptr) {}
 
 TSprig::~TSprig() {
+  // A root sprig's own destructor has already let go of its children and
+  // nodes; what runs here must not call it as a root any more.
+  if (FRoot == this) FRoot = nullptr;
   BeginDestroy();
   // Children first (last to first): each takes its own node with it.
   while (!FList.empty()) delete FList.back();

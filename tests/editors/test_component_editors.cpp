@@ -180,7 +180,8 @@ TEST_F(EditorsTest, SelectionEditorsFollowTheCommonClass) {
 TEST_F(EditorsTest, ADesignWindowListensAndClosesWithItsDesigner) {
   auto* window = new TDesignWindow(nullptr);
   window->SetBounds(0, 0, 300, 200);
-  EXPECT_TRUE(DesignerManager()->HasListener(static_cast<IDesignerListener*>(window)));
+  const IInterface* listener = static_cast<IDesignerListener*>(window);
+  EXPECT_TRUE(DesignerManager()->HasListener(listener));
   window->SetDesigner(Designer);
   window->Show();
   String name;
@@ -191,7 +192,7 @@ TEST_F(EditorsTest, ADesignWindowListensAndClosesWithItsDesigner) {
   Designer->SetActive(false);
   EXPECT_FALSE(window->Visible()) << "closed with its designer";
   delete window;
-  EXPECT_FALSE(DesignerManager()->HasListener(static_cast<IDesignerListener*>(window)));
+  EXPECT_FALSE(DesignerManager()->HasListener(listener));
 }
 
 }  // namespace
