@@ -117,8 +117,18 @@ void TCustomDesignerObjTree::PostRefresh() {
     FRefreshPosted = true;
     PostMessage(Handle(), WM_OBJTREE_REFRESH, 0, 0);
   } else {
-    RebuildNodes();
+    // A tree without a window (a hidden page) refreshes once it gets one:
+    // rebuilding here would run once per notice, and an undo of a large
+    // form sends one notice per component.
+    FRefreshOnCreate = true;
   }
+}
+
+void TCustomDesignerObjTree::CreateWndFinished() {
+  TCustomTreeView::CreateWndFinished();
+  if (!FRefreshOnCreate) return;
+  FRefreshOnCreate = false;
+  RebuildNodes();
 }
 
 void TCustomDesignerObjTree::Dispatch(TMessage& m) {

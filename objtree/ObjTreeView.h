@@ -80,6 +80,7 @@ class TCustomDesignerObjTree : public TCustomTreeView,
   void Loaded() override;
   void Change(TTreeNode* node) override;
   void Dispatch(TMessage& message) override;
+  void CreateWndFinished() override;
   void DblClick() override;
   void DragOver(TObject* source, Integer x, Integer y, TDragState state, bool& accept) override;
   void DragDrop(TObject* source, Integer x, Integer y) override;
@@ -110,6 +111,8 @@ class TCustomDesignerObjTree : public TCustomTreeView,
   bool FRebuilding = false;
   bool FSelectionSync = false;
   bool FRefreshPosted = false;
+  // A refresh asked for while the tree had no window.
+  bool FRefreshOnCreate = false;
   std::set<String> FExpandedPaths;
 };
 
