@@ -8,23 +8,12 @@
 # its recovery files in a folder of its own under that folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-/tmp/korvex-walkthrough-undo}")
-mkdir -p "$out"
-export DISPLAY=:${KORVEX_WALK_DISPLAY:-78}
-export KORVEX_RECOVERY_DIR="$out/recovery"
-Xvfb "$DISPLAY" -screen 0 1400x900x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $designer $xvfb 2>/dev/null || true' EXIT
-sleep 2
-build/app/korvex-designer >"$out/designer.log" 2>&1 &
-designer=$!
-sleep 5
-
-read -r wx wy ww < <(xdotool search --sync --name "Korvex Form Designer Pro" getwindowgeometry --shell |
-  awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} END{print x, y, w}')
-button_x=$((ww - 268))  # the palette's Button, from the window's right edge
-at() { echo $((wx + $1)) $((wy + $2)); }
-shot() { sleep 0.8; import -window root "$out/$1.png"; }
+default_out=/tmp/korvex-walkthrough-undo
+default_display=78
+# The designer keeps its recovery files under the screenshot folder.
+export KORVEX_RECOVERY_DIR="$(realpath -m "${1:-$default_out}")/recovery"
+# shellcheck source=scripts/walkthrough-common.sh
+source scripts/walkthrough-common.sh "$@"
 click() { xdotool mousemove $(at "$1" "$2") click 1; sleep 0.4; }
 drag() {
   xdotool mousemove $(at "$1" "$2"); sleep 0.3; xdotool mousedown 1; sleep 0.3
