@@ -4,10 +4,10 @@
 #include <iterator>
 #include <vector>
 
-#include "designer/FormFilesDesigner.h"
 #include "designer/BoundCtrl.h"
 #include "designer/DesignSurface.h"
 #include "designer/FormDesigner.h"
+#include "designer/FormFilesDesigner.h"
 #include "designer/TabOrderIcons.h"
 #include "platform/rtl/BinaryStream.h"
 #include "platform/rtl/ClassBuilder.h"
@@ -116,8 +116,11 @@ std::vector<String> RootPropertyNames(TMemoryStream& binary) {
 }
 
 TRootKind RootKindOf(const std::vector<String>& names) {
-  auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
-  for (const char* formOnly : {"PixelsPerInch", "TextHeight", "Caption", "ClientWidth", "ClientHeight"})
+  auto has = [&](const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  for (const char* formOnly :
+       {"PixelsPerInch", "TextHeight", "Caption", "ClientWidth", "ClientHeight"})
     if (has(formOnly)) return TRootKind::Form;
   if (has("TabOrder")) return TRootKind::Frame;
   static const char* const kModuleProperties[] = {

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "app/DsnFrm.h"
-#include "app/RunForm.h"
 #include "app/Recovery.h"
+#include "app/RunForm.h"
 #include "commands/DesignerActions.h"
-#include "formfiles/FormFiles.h"
-#include "designer/FormFilesDesigner.h"
 #include "designer/FormDesigner.h"
+#include "designer/FormFilesDesigner.h"
+#include "formfiles/FormFiles.h"
 #include "objtree/ObjTreeFrame.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/ClassBuilder.h"
@@ -518,7 +518,8 @@ void TSDIForm::RecoverDocuments(TRecoveryFolder& folder) {
     list += "\n" + (doc.FileName.empty() ? String("(a new form, never saved)") : doc.FileName);
   bool restore =
       MessageDlg(
-          "Korvex Form Designer Pro did not close properly. Restore the unsaved documents?\n" + list,
+          "Korvex Form Designer Pro did not close properly. Restore the unsaved documents?\n" +
+              list,
           mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) == mrYes;
   for (std::size_t i = 0; i < documents.size(); ++i) {
     if (restore) {

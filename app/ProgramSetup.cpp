@@ -2,9 +2,9 @@
 
 #include "app/MainForm.h"
 #include "designer/FormDesigner.h"
-#include "objtree/VCLSprigs.h"
 #include "editors/PendingEditors.h"
 #include "inspector/StdPropEditors.h"
+#include "objtree/VCLSprigs.h"
 #include "platform/db/DBRegister.h"
 #include "platform/db/ui/DBCtrlsRegister.h"
 #include "platform/ui/stdctrls/StdRegister.h"

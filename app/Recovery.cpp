@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "formfiles/FormFiles.h"
 #include "designer/FormDesigner.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"

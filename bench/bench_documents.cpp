@@ -8,11 +8,11 @@
 #include <fstream>
 #include <memory>
 
-#include "formfiles/FormFiles.h"
 #include "app/MainForm.h"
 #include "app/ProgramSetup.h"
 #include "bench/BenchRatio.h"
 #include "designer/FormDesigner.h"
+#include "formfiles/FormFiles.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/stdctrls/ComCtrls.h"

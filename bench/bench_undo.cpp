@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "app/DsnFrm.h"
-#include "formfiles/FormFiles.h"
 #include "app/MainForm.h"
 #include "app/ProgramSetup.h"
 #include "app/Recovery.h"
 #include "bench/BenchRatio.h"
 #include "designer/FormDesigner.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/stdctrls/ComCtrls.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "formfiles/FormFiles.h"
 #include "designer/BoundCtrl.h"
 #include "designer/ControlGroups.h"
 #include "designer/DesignSurface.h"
 #include "designer/OwnerDsnForm.h"
 #include "designer/TabOrderIcons.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Ascii.h"
 #include "platform/rtl/ClassBuilder.h"
 #include "platform/rtl/ClassRegistry.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "designer/BaseDesigner.h"
-#include "designintf/DesignIntf.h"
 #include "designer/PasteInfo.h"
+#include "designintf/DesignIntf.h"
 #include "platform/ui/BasicAction.h"
 #include "platform/ui/Forms.h"
 #include "registry/DesignerManager.h"

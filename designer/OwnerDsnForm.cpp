@@ -35,8 +35,8 @@ void TDataModuleContainer::SetDesigner(IDesigner* designer) {
   auto* dm = dynamic_cast<TDataModule*>(designer ? designer->GetRootComponent() : nullptr);
   if (!dm) return;
   auto info = static_cast<std::uint32_t>(dm->DesignInfo());
-  SetBounds(static_cast<Integer>(info & 0xFFFF), static_cast<Integer>(info >> 16), dm->DesignSize().X,
-            dm->DesignSize().Y);
+  SetBounds(static_cast<Integer>(info & 0xFFFF), static_cast<Integer>(info >> 16),
+            dm->DesignSize().X, dm->DesignSize().Y);
   FContent->HorzScrollBar()->SetPosition(dm->DesignOffset().X);
   FContent->VertScrollBar()->SetPosition(dm->DesignOffset().Y);
 }
@@ -50,7 +50,9 @@ TDataModuleContainerFactory& Factory() {
 
 }  // namespace
 
-void SetDataModuleContainerFactory(TDataModuleContainerFactory factory) { Factory() = std::move(factory); }
+void SetDataModuleContainerFactory(TDataModuleContainerFactory factory) {
+  Factory() = std::move(factory);
+}
 
 TDataModuleContainer* CreateDataModuleContainer(TComponent* dataModule) {
   if (Factory()) return Factory()(dataModule);

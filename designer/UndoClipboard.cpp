@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "formfiles/FormFiles.h"
 #include "designer/ComponentIcons.h"
 #include "designer/FormDesigner.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ObjectText.h"
 #include "platform/rtl/Streams.h"

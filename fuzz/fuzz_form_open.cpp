@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       ReadFormFromStream(
           file, &root, &events, {},
-          [ignoreErrors](TReader&, const String&, bool& handled) { handled = ignoreErrors; }, &style);
+          [ignoreErrors](TReader&, const String&, bool& handled) { handled = ignoreErrors; },
+          &style);
       TMemoryStream saved;
       WriteFormToStream(saved, &root, true, &events, &style);
     } catch (const Exception&) {

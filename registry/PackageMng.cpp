@@ -32,11 +32,14 @@ void TryLoadBitmap(TBitmap* bitmap, const String& name) {
 
 }  // namespace
 
-TPackageMng* PackageMng() { return GlobalRegistry(); }
+TPackageMng* PackageMng() {
+  return GlobalRegistry();
+}
 
 // ---- TComponentClassInfo ----------------------------------------------------------------
 
-TComponentClassInfo::TComponentClassInfo(TPackageMng* registry, TClass componentClass, const String& page)
+TComponentClassInfo::TComponentClassInfo(TPackageMng* registry, TClass componentClass,
+                                         const String& page)
     : FRegistry(registry),
       FComponentClass(componentClass),
       FBitmap(std::make_unique<TBitmap>()),
@@ -150,7 +153,8 @@ void TPackageMng::LoadIcon(TComponentClassInfo* entry) {
   TBitmap* bitmap = entry->Bitmap();
   TryLoadBitmap(bitmap, AsciiUpperCase(entry->ComponentClass()->ClassName));
   if (entry->HasValidBitmap()) return;
-  for (TClass cls = entry->ComponentClass()->Parent; cls && cls != TComponent::StaticClass(); cls = cls->Parent) {
+  for (TClass cls = entry->ComponentClass()->Parent; cls && cls != TComponent::StaticClass();
+       cls = cls->Parent) {
     if (TComponentClassInfo* ancestor = FindEntry(cls)) {
       bitmap->Assign(ancestor->Bitmap());
       break;
@@ -168,12 +172,14 @@ TComponentClassInfo* TPackageMng::FindEntry(TClass componentClass) const {
 
 Integer TPackageMng::IndexOfClassName(const String& name) const {
   for (std::size_t i = 0; i < FEntries.size(); ++i)
-    if (AsciiSameText(FEntries[i]->ComponentClass()->ClassName, name)) return static_cast<Integer>(i);
+    if (AsciiSameText(FEntries[i]->ComponentClass()->ClassName, name))
+      return static_cast<Integer>(i);
   return -1;
 }
 
 void TPackageMng::MoveEntry(TComponentClassInfo* entry, Integer newIndex) {
-  auto it = std::find_if(FEntries.begin(), FEntries.end(), [&](const auto& e) { return e.get() == entry; });
+  auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                         [&](const auto& e) { return e.get() == entry; });
   if (it == FEntries.end()) return;
   InUpdate(*this, [&] {
     std::unique_ptr<TComponentClassInfo> moved = std::move(*it);
@@ -183,7 +189,9 @@ void TPackageMng::MoveEntry(TComponentClassInfo* entry, Integer newIndex) {
   });
 }
 
-TStrings* TPackageMng::Pages() const { return FPages.get(); }
+TStrings* TPackageMng::Pages() const {
+  return FPages.get();
+}
 
 void TPackageMng::SetPages(const TStrings* pages) {
   FPages->BeginUpdate();
@@ -230,9 +238,11 @@ void TPackageMng::ShowCustomizeDialog() {
   if (CustomizeDialogProc) CustomizeDialogProc();
 }
 
-// ---- Custom modules and icon-less classes ----------------------------------------------------------
+// ---- Custom modules and icon-less classes
+// ----------------------------------------------------------
 
-void TPackageMng::RegisterCustomModule(Integer group, TClass baseClass, TCustomModuleFactory moduleClass) {
+void TPackageMng::RegisterCustomModule(Integer group, TClass baseClass,
+                                       TCustomModuleFactory moduleClass) {
   auto info = std::make_unique<TCustomModuleInfo>();
   info->Group = group;
   info->BaseClass = baseClass;
@@ -263,7 +273,8 @@ bool TPackageMng::IsNoIconClass(TClass componentClass) const {
   return false;
 }
 
-// ---- Frames ---------------------------------------------------------------------------------------
+// ---- Frames
+// ---------------------------------------------------------------------------------------
 
 void TPackageMng::RegisterFrame(TClass frameClass, TComponent* frameTemplate) {
   if (!frameClass) return;
@@ -310,7 +321,8 @@ TComponent* TPackageMng::InsertFrame(TComponent* root) {
   return frame;
 }
 
-void TPackageMng::CreateFrameComponent(TReader& reader, TClass componentClass, TComponent*& component) {
+void TPackageMng::CreateFrameComponent(TReader& reader, TClass componentClass,
+                                       TComponent*& component) {
   if (!componentClass || !componentClass->InheritsFrom(TCustomFrame::StaticClass())) return;
   for (const auto& e : FFrameEntries) {
     if (e->FrameClass != componentClass) continue;

@@ -94,7 +94,8 @@ struct TFrameEntry {
 using TSelectFrameProc = std::function<Integer(const std::vector<String>& names)>;
 
 // ---- TPackageMng ------------------------------------------------------------------------------
-using TFilterRegistrationEvent = std::function<void(TClass componentClass, String& page, bool& accept)>;
+using TFilterRegistrationEvent =
+    std::function<void(TClass componentClass, String& page, bool& accept)>;
 using TEntryAddedEvent = std::function<void(TComponentClassInfo* entry)>;
 
 class TPackageMng {
@@ -110,7 +111,9 @@ class TPackageMng {
   // ---- Palette classes
   void RegisterPaletteClasses(const String& page, const std::vector<TClass>& classes);
   Integer EntryCount() const { return static_cast<Integer>(FEntries.size()); }
-  TComponentClassInfo* Entry(Integer index) const { return FEntries.at(static_cast<std::size_t>(index)).get(); }
+  TComponentClassInfo* Entry(Integer index) const {
+    return FEntries.at(static_cast<std::size_t>(index)).get();
+  }
   // The entry whose class is exactly componentClass (the first one), or nullptr.
   TComponentClassInfo* FindEntry(TClass componentClass) const;
   // Index of the entry whose class name equals name without regard to case, or -1.

@@ -133,13 +133,20 @@ String TMemIniFile::SaveToText() const {
   return text;
 }
 
-void TMemIniFile::GetStrings(TStrings& lines) const { lines.SetText(SaveToText()); }
+void TMemIniFile::GetStrings(TStrings& lines) const {
+  lines.SetText(SaveToText());
+}
 
-void TMemIniFile::SetStrings(const TStrings& lines) { LoadFromText(lines.Text()); }
+void TMemIniFile::SetStrings(const TStrings& lines) {
+  LoadFromText(lines.Text());
+}
 
-void TMemIniFile::Clear() { FSections.clear(); }
+void TMemIniFile::Clear() {
+  FSections.clear();
+}
 
-String TMemIniFile::ReadString(const String& section, const String& ident, const String& def) const {
+String TMemIniFile::ReadString(const String& section, const String& ident,
+                               const String& def) const {
   Section* s = FindSection(section);
   auto* kv = s ? s->Find(ident) : nullptr;
   return kv ? kv->second : def;

@@ -377,7 +377,9 @@ void TStringList::InsertItem(Integer index, const String& s, TObject* object) {
   Changed();
 }
 
-void TStringList::Insert(Integer index, const String& s) { InsertObject(index, s, nullptr); }
+void TStringList::Insert(Integer index, const String& s) {
+  InsertObject(index, s, nullptr);
+}
 
 void TStringList::InsertObject(Integer index, const String& s, TObject* object) {
   if (FSorted) throw EStringListError("Operation not allowed on sorted list");
@@ -412,7 +414,9 @@ void TStringList::Exchange(Integer a, Integer b) {
   Changed();
 }
 
-Integer TStringList::Add(const String& s) { return AddObject(s, nullptr); }
+Integer TStringList::Add(const String& s) {
+  return AddObject(s, nullptr);
+}
 
 Integer TStringList::AddObject(const String& s, TObject* object) {
   Integer index;
@@ -462,8 +466,9 @@ bool TStringList::Find(const String& s, Integer& index) const {
 
 void TStringList::Sort() {
   Changing();
-  std::stable_sort(FItems.begin(), FItems.end(),
-                   [this](const Item& a, const Item& b) { return CompareItems(a.Text, b.Text) < 0; });
+  std::stable_sort(FItems.begin(), FItems.end(), [this](const Item& a, const Item& b) {
+    return CompareItems(a.Text, b.Text) < 0;
+  });
   Changed();
 }
 

@@ -34,17 +34,24 @@ LRESULT SendDrag(TControl* target, TDragMessage msg, TPoint pos) {
 void CaptureProc(TMessage& m) {
   try {
     switch (m.Msg) {
-      case WM_MOUSEMOVE: TDragManager::MouseMove(LParamToPoint(m.LParam)); break;
-      case WM_LBUTTONUP: TDragManager::MouseUp(LParamToPoint(m.LParam)); break;
+      case WM_MOUSEMOVE:
+        TDragManager::MouseMove(LParamToPoint(m.LParam));
+        break;
+      case WM_LBUTTONUP:
+        TDragManager::MouseUp(LParamToPoint(m.LParam));
+        break;
       case WM_RBUTTONDOWN:
-      case WM_CANCELMODE: TDragManager::Finish(false); break;
+      case WM_CANCELMODE:
+        TDragManager::Finish(false);
+        break;
       case WM_KEYDOWN:
         if (m.WParam == VK_ESCAPE) TDragManager::Finish(false);
         break;
       case WM_CAPTURECHANGED:
         if (gDrag.Source) TDragManager::Finish(false);
         break;
-      default: break;
+      default:
+        break;
     }
   } catch (...) {
     Application->HandleException();
@@ -86,9 +93,15 @@ void TDragManager::BeginDrag(TControl* control, bool immediate, Integer threshol
   }
 }
 
-TControl* TDragManager::SourceControl() { return gDrag.Source; }
-TDragObject* TDragManager::Current() { return gDrag.Object; }
-bool TDragManager::Active() { return gDrag.Source && gDrag.Started; }
+TControl* TDragManager::SourceControl() {
+  return gDrag.Source;
+}
+TDragObject* TDragManager::Current() {
+  return gDrag.Object;
+}
+bool TDragManager::Active() {
+  return gDrag.Source && gDrag.Started;
+}
 TCursor TDragManager::Cursor() {
   return gDrag.Started ? gDrag.Cursor : static_cast<TCursor>(crDefault);
 }
@@ -96,7 +109,9 @@ TCursor TDragManager::Cursor() {
 void TDragManager::MouseMove(TPoint p) {
   if (!gDrag.Source) return;
   if (!gDrag.Started) {
-    if (std::abs(p.X - gDrag.StartPos.X) < gDrag.Threshold && std::abs(p.Y - gDrag.StartPos.Y) < gDrag.Threshold) return;
+    if (std::abs(p.X - gDrag.StartPos.X) < gDrag.Threshold &&
+        std::abs(p.Y - gDrag.StartPos.Y) < gDrag.Threshold)
+      return;
     StartDragging();
   }
   gDrag.Object->SetDragPos(p);

@@ -1140,7 +1140,8 @@ TModalResult TCustomForm::ShowModal() {
   }
   if (FWindow) ws::SetModal(FWindow, false);
   Hide();
-  if (auto* back = static_cast<TCustomForm*>(previous.Get()); back && back->FWindow && back->Visible())
+  if (auto* back = static_cast<TCustomForm*>(previous.Get());
+      back && back->FWindow && back->Visible())
     ws::Activate(back->FWindow);
   return FModalResult;
 }

@@ -13,15 +13,27 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
-DEFINE_TYPEINFO(TypeInfo_TColor, MakeOrdinalType(tkInteger, "TColor", otSLong, INT32_MIN, INT32_MAX))
+DEFINE_TYPEINFO(TypeInfo_TColor,
+                MakeOrdinalType(tkInteger, "TColor", otSLong, INT32_MIN, INT32_MAX))
 DEFINE_TYPEINFO(TypeInfo_TFontCharset, MakeOrdinalType(tkInteger, "TFontCharset", otUByte, 0, 255))
 DEFINE_TYPEINFO(TypeInfo_TFontName, MakeStringType(tkLString, "TFontName"))
-DEFINE_TYPEINFO(TypeInfo_TFontStyle, MakeEnumType("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}))
+DEFINE_TYPEINFO(TypeInfo_TFontStyle,
+                MakeEnumType("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}))
 DEFINE_TYPEINFO(TypeInfo_TFontStyles, MakeSetType("TFontStyles", TypeInfo_TFontStyle))
-DEFINE_TYPEINFO(TypeInfo_TFontPitch, MakeEnumType("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}))
-DEFINE_TYPEINFO(TypeInfo_TPenStyle, MakeEnumType("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"}))
-DEFINE_TYPEINFO(TypeInfo_TPenMode, MakeEnumType("TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"}))
-DEFINE_TYPEINFO(TypeInfo_TBrushStyle, MakeEnumType("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"}))
+DEFINE_TYPEINFO(TypeInfo_TFontPitch,
+                MakeEnumType("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}))
+DEFINE_TYPEINFO(TypeInfo_TPenStyle,
+                MakeEnumType("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot",
+                                           "psDashDotDot", "psClear", "psInsideFrame"}))
+DEFINE_TYPEINFO(TypeInfo_TPenMode,
+                MakeEnumType("TPenMode",
+                             {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy",
+                              "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen",
+                              "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"}))
+DEFINE_TYPEINFO(TypeInfo_TBrushStyle,
+                MakeEnumType("TBrushStyle",
+                             {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                              "bsBDiagonal", "bsCross", "bsDiagCross"}))
 DEFINE_TYPEINFO(TypeInfo_TTransparentMode, MakeEnumType("TTransparentMode", {"tmAuto", "tmFixed"}))
 
 IMPLEMENT_CLASS(TGraphicsObject) {}
@@ -48,34 +60,83 @@ IMPLEMENT_CLASS(TBrush) {
 IMPLEMENT_CLASS(TGraphic) {}
 IMPLEMENT_CLASS(TPicture) {}
 
-// ---- Colours -------------------------------------------------------------------------------------
+// ---- Colours
+// -------------------------------------------------------------------------------------
 namespace {
 const TIdentMapEntry kColors[] = {
-    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-    {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"}, {clMedGray, "clMedGray"},
-    {clActiveBorder, "clActiveBorder"}, {clActiveCaption, "clActiveCaption"}, {clAppWorkSpace, "clAppWorkSpace"},
-    {clBackground, "clBackground"}, {clBtnFace, "clBtnFace"}, {clBtnHighlight, "clBtnHighlight"},
-    {clBtnShadow, "clBtnShadow"}, {clBtnText, "clBtnText"}, {clCaptionText, "clCaptionText"},
-    {clDefault, "clDefault"}, {clGradientActiveCaption, "clGradientActiveCaption"},
-    {clGradientInactiveCaption, "clGradientInactiveCaption"}, {clGrayText, "clGrayText"},
-    {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"}, {clHotLight, "clHotLight"},
-    {clInactiveBorder, "clInactiveBorder"}, {clInactiveCaption, "clInactiveCaption"},
-    {clInactiveCaptionText, "clInactiveCaptionText"}, {clInfoBk, "clInfoBk"}, {clInfoText, "clInfoText"},
-    {clMenu, "clMenu"}, {clMenuBar, "clMenuBar"}, {clMenuHighlight, "clMenuHighlight"}, {clMenuText, "clMenuText"},
-    {clNone, "clNone"}, {clScrollBar, "clScrollBar"}, {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"},
-    {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"}, {clWindowText, "clWindowText"},
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
+    {clActiveBorder, "clActiveBorder"},
+    {clActiveCaption, "clActiveCaption"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clBackground, "clBackground"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {clBtnShadow, "clBtnShadow"},
+    {clBtnText, "clBtnText"},
+    {clCaptionText, "clCaptionText"},
+    {clDefault, "clDefault"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clGrayText, "clGrayText"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clHotLight, "clHotLight"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clInfoBk, "clInfoBk"},
+    {clInfoText, "clInfoText"},
+    {clMenu, "clMenu"},
+    {clMenuBar, "clMenuBar"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuText, "clMenuText"},
+    {clNone, "clNone"},
+    {clScrollBar, "clScrollBar"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clWindowText, "clWindowText"},
 };
 
 const TIdentMapEntry kCharsets[] = {
-    {ANSI_CHARSET, "ANSI_CHARSET"}, {DEFAULT_CHARSET, "DEFAULT_CHARSET"}, {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
-    {MAC_CHARSET, "MAC_CHARSET"}, {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
-    {JOHAB_CHARSET, "JOHAB_CHARSET"}, {GB2312_CHARSET, "GB2312_CHARSET"}, {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
-    {GREEK_CHARSET, "GREEK_CHARSET"}, {TURKISH_CHARSET, "TURKISH_CHARSET"}, {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
-    {HEBREW_CHARSET, "HEBREW_CHARSET"}, {ARABIC_CHARSET, "ARABIC_CHARSET"}, {BALTIC_CHARSET, "BALTIC_CHARSET"},
-    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"}, {THAI_CHARSET, "THAI_CHARSET"}, {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+    {ANSI_CHARSET, "ANSI_CHARSET"},
+    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {MAC_CHARSET, "MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+    {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+    {JOHAB_CHARSET, "JOHAB_CHARSET"},
+    {GB2312_CHARSET, "GB2312_CHARSET"},
+    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, "GREEK_CHARSET"},
+    {TURKISH_CHARSET, "TURKISH_CHARSET"},
+    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+    {HEBREW_CHARSET, "HEBREW_CHARSET"},
+    {ARABIC_CHARSET, "ARABIC_CHARSET"},
+    {BALTIC_CHARSET, "BALTIC_CHARSET"},
+    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+    {THAI_CHARSET, "THAI_CHARSET"},
+    {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
     {OEM_CHARSET, "OEM_CHARSET"},
 };
 
@@ -89,7 +150,9 @@ TColor gSysColors[31] = {
 };
 }  // namespace
 
-TColor GetSysColor(int index) { return (index >= 0 && index < 31) ? gSysColors[index] : 0; }
+TColor GetSysColor(int index) {
+  return (index >= 0 && index < 31) ? gSysColors[index] : 0;
+}
 void SetSysColor(int index, TColor value) {
   if (index >= 0 && index < 31) gSysColors[index] = value & 0xFFFFFF;
 }
@@ -144,20 +207,23 @@ void RegisterGraphicsIdents() {
   RegisterIntegerConsts(TypeInfo_TColor(), &IdentToColor, &ColorToIdent);
   RegisterIntegerConsts(TypeInfo_TCursor(), &IdentToCursor, &CursorToIdent);
   RegisterIntegerConsts(TypeInfo_TFontCharset(), &IdentToCharset, &CharsetToIdent);
-  RegisterClasses({TFont::StaticClass(), TPen::StaticClass(), TBrush::StaticClass(), TBitmap::StaticClass(),
-                   TIcon::StaticClass(), TPicture::StaticClass()});
+  RegisterClasses({TFont::StaticClass(), TPen::StaticClass(), TBrush::StaticClass(),
+                   TBitmap::StaticClass(), TIcon::StaticClass(), TPicture::StaticClass()});
   TPicture::RegisterFileFormat("bmp", "Bitmaps", TBitmap::StaticClass());
   TPicture::RegisterFileFormat("png", "Portable network graphics", TBitmap::StaticClass());
   TPicture::RegisterFileFormat("ico", "Icons", TIcon::StaticClass());
 }
 
-// ---- Fonts, pens, brushes -------------------------------------------------------------------------
+// ---- Fonts, pens, brushes
+// -------------------------------------------------------------------------
 void TGraphicsObject::Changed() {
   if (OnChangeProc) OnChangeProc();
   OnChange(this);
 }
 
-TFont::TFont() { RegisterGraphicsIdents(); }
+TFont::TFont() {
+  RegisterGraphicsIdents();
+}
 
 void TFont::Assign(TPersistent* source) {
   if (auto* f = dynamic_cast<TFont*>(source)) {
@@ -207,7 +273,8 @@ void TFont::SetPitch(TFontPitch v) {
 // Size in points <-> Height in pixels (negative: character height).
 Integer TFont::GetSize() const {
   Int64 v = -static_cast<Int64>(FHeight) * 72;
-  return static_cast<Integer>((v + (v >= 0 ? FPixelsPerInch / 2 : -FPixelsPerInch / 2)) / FPixelsPerInch);
+  return static_cast<Integer>((v + (v >= 0 ? FPixelsPerInch / 2 : -FPixelsPerInch / 2)) /
+                              FPixelsPerInch);
 }
 void TFont::SetSize(Integer v) {
   Int64 h = static_cast<Int64>(v) * FPixelsPerInch;
@@ -285,7 +352,8 @@ void TBrush::SetBitmap(TBitmap* v) {
   Changed();
 }
 
-// ---- Graphics ------------------------------------------------------------------------------------
+// ---- Graphics
+// ------------------------------------------------------------------------------------
 void TGraphic::SetTransparent(bool v) {
   if (FTransparent == v) return;
   FTransparent = v;
@@ -309,15 +377,20 @@ void TGraphic::SaveToFile(const String& fileName) {
   SaveToStream(file);
   file.Commit();
 }
-void TGraphic::ReadData(TStream& stream) { LoadFromStream(stream); }
-void TGraphic::WriteData(TStream& stream) { SaveToStream(stream); }
+void TGraphic::ReadData(TStream& stream) {
+  LoadFromStream(stream);
+}
+void TGraphic::WriteData(TStream& stream) {
+  SaveToStream(stream);
+}
 bool TGraphic::EqualsGraphic(TGraphic* other) {
   if (!other || other->ClassType() != ClassType()) return false;
   if (Empty() && other->Empty()) return true;
   TMemoryStream a, b;
   WriteData(a);
   other->WriteData(b);
-  return a.Size() == b.Size() && std::equal(static_cast<const Byte*>(a.Memory()), static_cast<const Byte*>(a.Memory()) + a.Size(),
+  return a.Size() == b.Size() && std::equal(static_cast<const Byte*>(a.Memory()),
+                                            static_cast<const Byte*>(a.Memory()) + a.Size(),
                                             static_cast<const Byte*>(b.Memory()));
 }
 void TGraphic::DefineProperties(TFiler* filer) {
@@ -325,7 +398,8 @@ void TGraphic::DefineProperties(TFiler* filer) {
       "Data", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, !Empty());
 }
 
-// ---- Pictures ------------------------------------------------------------------------------------------
+// ---- Pictures
+// ------------------------------------------------------------------------------------------
 namespace {
 struct FileFormat {
   String Extension;
@@ -338,14 +412,19 @@ std::vector<FileFormat>& Formats() {
 }
 }  // namespace
 
-void TPicture::RegisterFileFormat(const String& extension, const String& description, TClass graphicClass) {
+void TPicture::RegisterFileFormat(const String& extension, const String& description,
+                                  TClass graphicClass) {
   auto& f = Formats();
-  f.erase(std::remove_if(f.begin(), f.end(), [&](const FileFormat& x) { return SameText(x.Extension, extension); }), f.end());
+  f.erase(std::remove_if(f.begin(), f.end(),
+                         [&](const FileFormat& x) { return SameText(x.Extension, extension); }),
+          f.end());
   f.insert(f.begin(), FileFormat{LowerCase(extension), description, graphicClass});
 }
 void TPicture::UnregisterGraphicClass(TClass graphicClass) {
   auto& f = Formats();
-  f.erase(std::remove_if(f.begin(), f.end(), [&](const FileFormat& x) { return x.Class->InheritsFrom(graphicClass); }), f.end());
+  f.erase(std::remove_if(f.begin(), f.end(),
+                         [&](const FileFormat& x) { return x.Class->InheritsFrom(graphicClass); }),
+          f.end());
 }
 TClass TPicture::FileFormatClass(const String& extension) {
   String e = extension;
@@ -370,10 +449,16 @@ String TPicture::GraphicExtension(TClass graphicClass) {
     if (it->Class == graphicClass) return it->Extension;
   return "";
 }
-String GraphicFilter(TClass graphicClass) { return TPicture::GraphicFilter(graphicClass); }
-String GraphicExtension(TClass graphicClass) { return TPicture::GraphicExtension(graphicClass); }
+String GraphicFilter(TClass graphicClass) {
+  return TPicture::GraphicFilter(graphicClass);
+}
+String GraphicExtension(TClass graphicClass) {
+  return TPicture::GraphicExtension(graphicClass);
+}
 
-TPicture::TPicture() { RegisterGraphicsIdents(); }
+TPicture::TPicture() {
+  RegisterGraphicsIdents();
+}
 TPicture::~TPicture() = default;
 
 void TPicture::Changed() {
@@ -434,7 +519,8 @@ TIcon* TPicture::Icon() {
 
 void TPicture::LoadFromFile(const String& fileName) {
   TClass cls = FileFormatClass(ExtractFileExt(fileName));
-  if (!cls) throw EInvalidGraphic("Unknown picture file extension (" + ExtractFileExt(fileName) + ")");
+  if (!cls)
+    throw EInvalidGraphic("Unknown picture file extension (" + ExtractFileExt(fileName) + ")");
   std::unique_ptr<TGraphic> g(dynamic_cast<TGraphic*>(cls->NewObject()));
   g->LoadFromFile(fileName);
   FGraphic = std::move(g);
@@ -477,8 +563,10 @@ void TPicture::WriteData(TStream& stream) {
 void TPicture::DefineProperties(TFiler* filer) {
   bool has = FGraphic && !FGraphic->Empty();
   if (auto* anc = dynamic_cast<TPicture*>(filer->Ancestor())) {
-    if (anc->FGraphic && FGraphic) has = !FGraphic->EqualsGraphic(anc->FGraphic.get());
-    else has = (anc->FGraphic != nullptr) != (FGraphic != nullptr) && FGraphic;
+    if (anc->FGraphic && FGraphic)
+      has = !FGraphic->EqualsGraphic(anc->FGraphic.get());
+    else
+      has = (anc->FGraphic != nullptr) != (FGraphic != nullptr) && FGraphic;
   }
   filer->DefineBinaryProperty(
       "Data", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, has);

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "MainWindowFixture.h"
-#include "formfiles/FormFiles.h"
 #include "app/Recovery.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/stdctrls/StdCtrls.h"

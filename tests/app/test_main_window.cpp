@@ -5,11 +5,11 @@
 #include <map>
 
 #include "MainWindowFixture.h"
-#include "formfiles/FormFiles.h"
 #include "app/RunForm.h"
 #include "designer/BoundCtrl.h"
 #include "designer/DesignSurface.h"
 #include "designer/TabOrderIcons.h"
+#include "formfiles/FormFiles.h"
 #include "palette/BtnPanel.h"
 #include "palette/PaletteTab.h"
 #include "platform/rtl/Strings.h"

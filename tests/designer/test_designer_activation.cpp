@@ -2,9 +2,9 @@
 // rules, what activation does to the form and the views, and what
 // deactivation gives back.
 #include "DesignerFixture.h"
-#include "formfiles/FormFiles.h"
 #include "designer/DesignSurface.h"
 #include "designer/OwnerDsnForm.h"
+#include "formfiles/FormFiles.h"
 #include "platform/rtl/Streams.h"
 #include "registry/CustomModule.h"
 
@@ -32,7 +32,8 @@ TEST_F(DesignerTest, ActivatingAFormRootTakesItOver) {
   EXPECT_EQ(Designer->DesignContainer(), Form);
   EXPECT_EQ(Designer->OperationParent(), Form);
   EXPECT_EQ(Form->Designer(), static_cast<IDesignerHook*>(Designer));
-  for (TComponent* c : {static_cast<TComponent*>(Form), static_cast<TComponent*>(button), static_cast<TComponent*>(timer)})
+  for (TComponent* c : {static_cast<TComponent*>(Form), static_cast<TComponent*>(button),
+                        static_cast<TComponent*>(timer)})
     EXPECT_TRUE(c->IsDesigning()) << c->Name();
   EXPECT_FALSE(Designer->IsDesigning());
   EXPECT_TRUE(Form->Visible());
@@ -43,10 +44,12 @@ TEST_F(DesignerTest, ActivatingAFormRootTakesItOver) {
   EXPECT_TRUE(Designer->IsModified());
   EXPECT_EQ(Rec.Log, (std::vector<std::string>{"ActiveChanged"}));
   // The first snapshot is announced as a modification, then the designer becomes current.
-  EXPECT_EQ(Listener.Log, (std::vector<std::string>{"ItemsModified", "DesignerOpened", "SelectionUpdated 1",
-                                                    "ActiveDesignerChanged"}));
+  EXPECT_EQ(Listener.Log,
+            (std::vector<std::string>{"ItemsModified", "DesignerOpened", "SelectionUpdated 1",
+                                      "ActiveDesignerChanged"}));
   ASSERT_EQ(Listener.LastSelection.Count(), 1);
-  EXPECT_EQ(Listener.LastSelection[0], Form) << "nothing selected: the form stands for the selection";
+  EXPECT_EQ(Listener.LastSelection[0], Form)
+      << "nothing selected: the form stands for the selection";
 }
 
 TEST_F(DesignerTest, DeactivationGivesTheFormBack) {
@@ -65,8 +68,8 @@ TEST_F(DesignerTest, DeactivationGivesTheFormBack) {
   EXPECT_TRUE(Designer->Selection().empty());
   EXPECT_EQ(DesignerManager()->CurrentDesigner(), nullptr);
   EXPECT_FALSE(DesignerManager()->HasListener(static_cast<IPaletteNotify*>(Designer)));
-  EXPECT_EQ(Listener.Log,
-            (std::vector<std::string>{"SelectionUpdated 0", "ActiveDesignerChanged", "DesignerClosed"}))
+  EXPECT_EQ(Listener.Log, (std::vector<std::string>{"SelectionUpdated 0", "ActiveDesignerChanged",
+                                                    "DesignerClosed"}))
       << "the emptied selection, then the closed designer";
   EXPECT_THROW(Designer->SetActive(true), Exception);
 }
@@ -86,9 +89,10 @@ TEST_F(DesignerTest, ActivatingTwiceOnlyShowsAHiddenFormAgain) {
 TEST_F(DesignerTest, RootAndContainerCannotChangeWhileActive) {
   auto* panel = Add<TDsnPanel>(Form, "Panel1", 10, 10, 100, 100);
   Activate();
-  for (auto change : {+[](TzFormDesigner* d, TControl* c) { d->SetTarget(c); },
-                      +[](TzFormDesigner* d, TControl* c) { d->SetTarget(nullptr); },
-                      +[](TzFormDesigner* d, TControl* c) { d->SetDesignedForm(static_cast<TWinControl*>(c)); }}) {
+  for (auto change :
+       {+[](TzFormDesigner*d, TControl*c) { d->SetTarget(c); },
+        +[](TzFormDesigner*d, TControl*c) { d->SetTarget(nullptr); },
+        +[](TzFormDesigner*d, TControl*c) { d->SetDesignedForm(static_cast<TWinControl*>(c)); }}) {
     try {
       change(Designer, panel);
       FAIL() << "a change on an active designer must fail";

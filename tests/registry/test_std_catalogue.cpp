@@ -32,19 +32,21 @@ class StdCatalogueTest : public ::testing::Test {
   static std::vector<String> Pages() {
     std::vector<String> pages;
     for (Integer i = 0; i < PackageMng()->Pages()->Count(); ++i)
-      if (IsCataloguePage(PackageMng()->Pages()->Strings(i))) pages.push_back(PackageMng()->Pages()->Strings(i));
+      if (IsCataloguePage(PackageMng()->Pages()->Strings(i)))
+        pages.push_back(PackageMng()->Pages()->Strings(i));
     return pages;
   }
   static bool IsCataloguePage(const String& page) {
-    for (const char* p : {"Standard", "Additional", "Win32", "System", "Dialogs", "Data Controls", "Data Access", "ADO"})
+    for (const char* p : {"Standard", "Additional", "Win32", "System", "Dialogs", "Data Controls",
+                          "Data Access", "ADO"})
       if (page == p) return true;
     return false;
   }
 };
 
 TEST_F(StdCatalogueTest, PagesComeInRegistrationOrder) {
-  EXPECT_EQ(Pages(), (std::vector<String>{"Standard", "Additional", "Win32", "System", "Dialogs", "Data Controls",
-                                          "Data Access", "ADO"}));
+  EXPECT_EQ(Pages(), (std::vector<String>{"Standard", "Additional", "Win32", "System", "Dialogs",
+                                          "Data Controls", "Data Access", "ADO"}));
 }
 
 TEST_F(StdCatalogueTest, EveryPageHoldsItsClassesInButtonOrder) {
@@ -54,25 +56,27 @@ TEST_F(StdCatalogueTest, EveryPageHoldsItsClassesInButtonOrder) {
   };
   const Case cases[] = {
       {"Standard",
-       {"Frames", "TMainMenu", "TPopupMenu", "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox", "TRadioButton",
-        "TListBox", "TComboBox", "TScrollBar", "TGroupBox", "TRadioGroup", "TPanel", "TActionList"}},
+       {"Frames", "TMainMenu", "TPopupMenu", "TLabel", "TEdit", "TMemo", "TButton", "TCheckBox",
+        "TRadioButton", "TListBox", "TComboBox", "TScrollBar", "TGroupBox", "TRadioGroup", "TPanel",
+        "TActionList"}},
       {"Additional",
-       {"TBitBtn", "TSpeedButton", "TMaskEdit", "TStringGrid", "TDrawGrid", "TImage", "TShape", "TBevel",
-        "TScrollBox", "TCheckListBox", "TSplitter", "TStaticText", "TControlBar", "TApplicationEvents",
-        "TValueListEditor", "TLabeledEdit", "TColorBox"}},
+       {"TBitBtn", "TSpeedButton", "TMaskEdit", "TStringGrid", "TDrawGrid", "TImage", "TShape",
+        "TBevel", "TScrollBox", "TCheckListBox", "TSplitter", "TStaticText", "TControlBar",
+        "TApplicationEvents", "TValueListEditor", "TLabeledEdit", "TColorBox"}},
       {"Win32",
-       {"TTabControl", "TPageControl", "TImageList", "TRichEdit", "TTrackBar", "TProgressBar", "TUpDown", "THotKey",
-        "TAnimate", "TDateTimePicker", "TMonthCalendar", "TTreeView", "TListView", "THeaderControl", "TStatusBar",
-        "TToolBar", "TCoolBar", "TPageScroller"}},
+       {"TTabControl", "TPageControl", "TImageList", "TRichEdit", "TTrackBar", "TProgressBar",
+        "TUpDown", "THotKey", "TAnimate", "TDateTimePicker", "TMonthCalendar", "TTreeView",
+        "TListView", "THeaderControl", "TStatusBar", "TToolBar", "TCoolBar", "TPageScroller"}},
       {"System",
        {"TTimer", "TPaintBox", "TMediaPlayer", "TOleContainer", "TDdeClientConv", "TDdeClientItem",
         "TDdeServerConv", "TDdeServerItem"}},
       {"Dialogs",
-       {"TOpenDialog", "TSaveDialog", "TOpenPictureDialog", "TSavePictureDialog", "TFontDialog", "TColorDialog",
-        "TPrintDialog", "TPrinterSetupDialog", "TFindDialog", "TReplaceDialog"}},
+       {"TOpenDialog", "TSaveDialog", "TOpenPictureDialog", "TSavePictureDialog", "TFontDialog",
+        "TColorDialog", "TPrintDialog", "TPrinterSetupDialog", "TFindDialog", "TReplaceDialog"}},
       {"Data Controls",
-       {"TDBGrid", "TDBNavigator", "TDBText", "TDBEdit", "TDBMemo", "TDBImage", "TDBListBox", "TDBComboBox",
-        "TDBCheckBox", "TDBRadioGroup", "TDBLookupListBox", "TDBLookupComboBox", "TDBRichEdit", "TDBCtrlGrid"}},
+       {"TDBGrid", "TDBNavigator", "TDBText", "TDBEdit", "TDBMemo", "TDBImage", "TDBListBox",
+        "TDBComboBox", "TDBCheckBox", "TDBRadioGroup", "TDBLookupListBox", "TDBLookupComboBox",
+        "TDBRichEdit", "TDBCtrlGrid"}},
       {"Data Access", {"TDataSource"}},
       {"ADO",
        {"TADOConnection", "TADOCommand", "TADODataSet", "TADOTable", "TADOQuery", "TADOStoredProc",
@@ -104,8 +108,9 @@ TEST_F(StdCatalogueTest, ClassesWithoutPaletteButton) {
     String Name;
     bool NoIcon;
   };
-  const Case cases[] = {{"TMenuItem", true}, {"TAction", true},       {"TField", true},   {"TDesignerEvents", true},
-                        {"TToolButton", false}, {"TTabSheet", false}, {"TButton", false}, {"TTimer", false}};
+  const Case cases[] = {{"TMenuItem", true},       {"TAction", true},      {"TField", true},
+                        {"TDesignerEvents", true}, {"TToolButton", false}, {"TTabSheet", false},
+                        {"TButton", false},        {"TTimer", false}};
   for (const Case& c : cases) {
     TClass cls = GetClass(c.Name);
     ASSERT_NE(cls, nullptr) << c.Name;
@@ -153,7 +158,8 @@ TEST_F(StdCatalogueTest, PropertyCategories) {
   for (const Case& c : cases) {
     TClass cls = GetClass(c.Class);
     ASSERT_NE(cls, nullptr) << c.Class;
-    EXPECT_EQ(StdCatalogue()->CategoriesOf(cls, c.Property, c.Type), c.Categories) << c.Class << "." << c.Property;
+    EXPECT_EQ(StdCatalogue()->CategoriesOf(cls, c.Property, c.Type), c.Categories)
+        << c.Class << "." << c.Property;
   }
 }
 
@@ -181,7 +187,8 @@ TEST_F(StdCatalogueTest, EditorsOfTheNearestRegisteredAncestor) {
 
 TEST_F(StdCatalogueTest, PropertyEditorsAndNodeClasses) {
   TStdCatalogue* cat = StdCatalogue();
-  EXPECT_EQ(cat->PropertyEditorFor(GetClass("TDataSource"), "DataSet", "TDataSet"), "TDataSetProperty");
+  EXPECT_EQ(cat->PropertyEditorFor(GetClass("TDataSource"), "DataSet", "TDataSet"),
+            "TDataSetProperty");
   EXPECT_EQ(cat->PropertyEditorFor(GetClass("TADOQuery"), "ConnectionString", "WideString"),
             "TConnectionStringProperty");
   EXPECT_EQ(cat->PropertyEditorFor(GetClass("TADOTable"), "MasterFields", "WideString"),
@@ -209,8 +216,8 @@ TEST_F(StdCatalogueTest, StandardActionsByCategoryAndFieldClasses) {
   std::vector<String> categories;
   for (const auto& a : actions)
     if (categories.empty() || categories.back() != a.Category) categories.push_back(a.Category);
-  EXPECT_EQ(categories, (std::vector<String>{"Edit", "Format", "Help", "Window", "Dialog", "Search", "Tab", "List",
-                                             "Internet"}));
+  EXPECT_EQ(categories, (std::vector<String>{"Edit", "Format", "Help", "Window", "Dialog", "Search",
+                                             "Tab", "List", "Internet"}));
   for (const auto& a : actions) {
     if (a.Class) {
       EXPECT_EQ(a.Class->ClassName, a.ClassName);

@@ -20,10 +20,12 @@
 // default value: a form file that holds the line keeps it when written
 // again. Is<Name>Stored tests the value against the default and the mark
 // its setter leaves while the component is being read.
-#define KX_KEPT_DEFAULT(Name, Field, Def, Bit)                                     \
- public:                                                                          \
-  bool Is##Name##Stored() const { return Field != (Def) || (FKeptDefaults & (1u << (Bit))) != 0; } \
-                                                                                  \
+#define KX_KEPT_DEFAULT(Name, Field, Def, Bit)                     \
+ public:                                                           \
+  bool Is##Name##Stored() const {                                  \
+    return Field != (Def) || (FKeptDefaults & (1u << (Bit))) != 0; \
+  }                                                                \
+                                                                   \
  private:
 
 class TCustomImageList;
@@ -141,11 +143,11 @@ class TCustomTabControl : public TWinControl {
 
   struct TLayout {
     bool Valid = false;
-    std::vector<TRect> Tabs;  // per tab; empty for tabs scrolled out of view
+    std::vector<TRect> Tabs;   // per tab; empty for tabs scrolled out of view
     std::vector<Integer> Row;  // row of each tab (0 = next to the pane)
-    TRect Display;            // the client area inside the frame
-    TRect Pane;               // the frame below the tabs
-    TRect Scroller;           // the scroll arrows of a single row (empty when none)
+    TRect Display;             // the client area inside the frame
+    TRect Pane;                // the frame below the tabs
+    TRect Scroller;            // the scroll arrows of a single row (empty when none)
     Integer Rows = 1;
   };
   const TLayout& Layout();
@@ -317,7 +319,10 @@ class TTrackBar : public TWinControl {
   void SetTickStyle(TTickStyle v);
   // Manual ticks (TickStyle tsManual).
   void SetTick(Integer value);
-  void ClearTicks() { FTicks.clear(); UpdateNative(); }
+  void ClearTicks() {
+    FTicks.clear();
+    UpdateNative();
+  }
   const std::vector<Integer>& Ticks() const { return FTicks; }
 
   TNotifyEvent OnChange;
@@ -350,7 +355,8 @@ class TTrackBar : public TWinControl {
   Cardinal FKeptDefaults = 0;
 };
 
-// ---- Progress bar ----------------------------------------------------------------------------------
+// ---- Progress bar
+// ----------------------------------------------------------------------------------
 enum TProgressBarOrientation { pbHorizontal, pbVertical };
 PTypeInfo TypeInfo_TProgressBarOrientation();
 
@@ -387,7 +393,8 @@ class TProgressBar : public TWinControl {
   Integer FStep = 10;
 };
 
-// ---- Up-down ------------------------------------------------------------------------------------------
+// ---- Up-down
+// ------------------------------------------------------------------------------------------
 enum TUDAlignButton { udLeft, udRight };
 PTypeInfo TypeInfo_TUDAlignButton();
 enum TUDOrientation { udHorizontal, udVertical };
@@ -480,12 +487,22 @@ class TUpDown : public TWinControl {
   Cardinal FKeptDefaults = 0;
 };
 
-// ---- Hot key ----------------------------------------------------------------------------------------------
+// ---- Hot key
+// ----------------------------------------------------------------------------------------------
 enum THKModifier { hkShift, hkCtrl, hkAlt, hkExt };
 using THKModifiers = TSet<THKModifier>;
 PTypeInfo TypeInfo_THKModifier();
 PTypeInfo TypeInfo_THKModifiers();
-enum THKInvalidKey { hcNone, hcShift, hcCtrl, hcAlt, hcShiftCtrl, hcShiftAlt, hcCtrlAlt, hcShiftCtrlAlt };
+enum THKInvalidKey {
+  hcNone,
+  hcShift,
+  hcCtrl,
+  hcAlt,
+  hcShiftCtrl,
+  hcShiftAlt,
+  hcCtrlAlt,
+  hcShiftCtrlAlt
+};
 using THKInvalidKeys = TSet<THKInvalidKey>;
 PTypeInfo TypeInfo_THKInvalidKey();
 PTypeInfo TypeInfo_THKInvalidKeys();
@@ -517,10 +534,18 @@ class THotKey : public TWinControl {
   THKModifiers FModifiers{hkAlt};
 };
 
-// ---- Animate ------------------------------------------------------------------------------------------------
+// ---- Animate
+// ------------------------------------------------------------------------------------------------
 enum TCommonAVI {
-  aviNone, aviFindFolder, aviFindFile, aviFindComputer, aviCopyFiles, aviCopyFile, aviRecycleFile,
-  aviEmptyRecycle, aviDeleteFile
+  aviNone,
+  aviFindFolder,
+  aviFindFile,
+  aviFindComputer,
+  aviCopyFiles,
+  aviCopyFile,
+  aviRecycleFile,
+  aviEmptyRecycle,
+  aviDeleteFile
 };
 PTypeInfo TypeInfo_TCommonAVI();
 
@@ -588,7 +613,8 @@ class TAnimate : public TWinControl {
   std::unique_ptr<TControlCanvas> FCanvas;
 };
 
-// ---- Date-time picker and month calendar ---------------------------------------------------------------------
+// ---- Date-time picker and month calendar
+// ---------------------------------------------------------------------
 enum TDateTimeKind { dtkDate, dtkTime };
 PTypeInfo TypeInfo_TDateTimeKind();
 enum TDTDateMode { dmComboBox, dmUpDown };
@@ -597,7 +623,16 @@ enum TDTDateFormat { dfShort, dfLong };
 PTypeInfo TypeInfo_TDTDateFormat();
 enum TDTCalAlignment { dtaLeft, dtaRight };
 PTypeInfo TypeInfo_TDTCalAlignment();
-enum TCalDayOfWeek { dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday, dowLocaleDefault };
+enum TCalDayOfWeek {
+  dowMonday,
+  dowTuesday,
+  dowWednesday,
+  dowThursday,
+  dowFriday,
+  dowSaturday,
+  dowSunday,
+  dowLocaleDefault
+};
 PTypeInfo TypeInfo_TCalDayOfWeek();
 using TDTParseInputEvent = TEvent<TObject*, const String&, TDateTime&, bool&>;
 PTypeInfo TypeInfo_TDTParseInputEvent();
@@ -741,7 +776,8 @@ class TMonthCalendar : public TCommonCalendar {
   bool FMultiSelect = false;
 };
 
-// ---- Header control -----------------------------------------------------------------------------------------
+// ---- Header control
+// -----------------------------------------------------------------------------------------
 class THeaderControl;
 class THeaderSection;
 enum THeaderSectionStyle { hsText, hsOwnerDraw };
@@ -812,7 +848,9 @@ class THeaderSections : public TCollection {
  public:
   explicit THeaderSections(THeaderControl* header);
   THeaderSection* Add() { return static_cast<THeaderSection*>(TCollection::Add()); }
-  THeaderSection* Items(Integer index) const { return static_cast<THeaderSection*>(TCollection::Items(index)); }
+  THeaderSection* Items(Integer index) const {
+    return static_cast<THeaderSection*>(TCollection::Items(index));
+  }
   TPersistent* GetOwner() const override;
   THeaderControl* HeaderControl() const { return FHeader; }
 
@@ -871,13 +909,14 @@ class THeaderControl : public TWinControl {
   THeaderStyle FStyle = hsButtons;
   TImageListLink FImages;
   std::unique_ptr<TControlCanvas> FCanvas;
-  Integer FTracking = -1;   // section being sized
+  Integer FTracking = -1;  // section being sized
   Integer FTrackStart = 0;
-  Integer FPressed = -1;    // section being clicked
+  Integer FPressed = -1;  // section being clicked
   Integer FHot = -1;
 };
 
-// ---- Status bar -----------------------------------------------------------------------------------------------
+// ---- Status bar
+// -----------------------------------------------------------------------------------------------
 class TStatusBar;
 class TStatusPanel;
 enum TStatusPanelStyle { psText, psOwnerDraw };
@@ -925,7 +964,9 @@ class TStatusPanels : public TCollection {
  public:
   explicit TStatusPanels(TStatusBar* statusBar);
   TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
-  TStatusPanel* Items(Integer index) const { return static_cast<TStatusPanel*>(TCollection::Items(index)); }
+  TStatusPanel* Items(Integer index) const {
+    return static_cast<TStatusPanel*>(TCollection::Items(index));
+  }
   TPersistent* GetOwner() const override;
 
  protected:
@@ -983,7 +1024,8 @@ class TStatusBar : public TWinControl {
   Cardinal FKeptDefaults = 0;
 };
 
-// ---- Tool bar and tool buttons ------------------------------------------------------------------------------
+// ---- Tool bar and tool buttons
+// ------------------------------------------------------------------------------
 class TToolBar;
 enum TEdgeBorder { ebLeft, ebTop, ebRight, ebBottom };
 using TEdgeBorders = TSet<TEdgeBorder>;
@@ -1166,7 +1208,8 @@ class TToolBar : public TToolWindow {
   std::unique_ptr<TControlCanvas> FCanvas;
 };
 
-// ---- Cool bar --------------------------------------------------------------------------------------------------
+// ---- Cool bar
+// --------------------------------------------------------------------------------------------------
 class TCoolBar;
 enum TCoolBandMaximize { bmNone, bmClick, bmDblClick };
 PTypeInfo TypeInfo_TCoolBandMaximize();
@@ -1243,7 +1286,9 @@ class TCoolBands : public TCollection {
  public:
   explicit TCoolBands(TCoolBar* coolBar);
   TCoolBand* Add() { return static_cast<TCoolBand*>(TCollection::Add()); }
-  TCoolBand* Items(Integer index) const { return static_cast<TCoolBand*>(TCollection::Items(index)); }
+  TCoolBand* Items(Integer index) const {
+    return static_cast<TCoolBand*>(TCollection::Items(index));
+  }
   // The band of a control (compared by identity: also for a control being freed).
   TCoolBand* FindBand(const TComponent* control) const;
   TPersistent* GetOwner() const override;
@@ -1310,12 +1355,14 @@ class TCoolBar : public TToolWindow {
   std::unique_ptr<TControlCanvas> FCanvas;
 };
 
-// ---- Page scroller ------------------------------------------------------------------------------------------------
+// ---- Page scroller
+// ------------------------------------------------------------------------------------------------
 enum TPageScrollerOrientation { soHorizontal, soVertical };
 PTypeInfo TypeInfo_TPageScrollerOrientation();
 enum TPageScrollerButton { sbFirst, sbLast };
 enum TPageScrollerButtonState { bsNormal, bsInvisible, bsGrayed, bsDepressed, bsHot };
-using TPageScrollEvent = TEvent<TObject*, TShiftState, Integer, Integer, TPageScrollerOrientation, Integer&>;
+using TPageScrollEvent =
+    TEvent<TObject*, TShiftState, Integer, Integer, TPageScrollerOrientation, Integer&>;
 PTypeInfo TypeInfo_TPageScrollEvent();
 
 // Shows a part of a wider (or taller) control with arrow buttons at its
@@ -1366,15 +1413,27 @@ class TPageScroller : public TWinControl {
   TTimer* FTimer = nullptr;
 };
 
-// ---- Custom draw (the events of the item views) ------------------------------------------------------------
+// ---- Custom draw (the events of the item views)
+// ------------------------------------------------------------
 enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
 enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
 PTypeInfo TypeInfo_TCustomDrawStage();
-enum TCustomDrawStateFlag { cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot, cdsMarked, cdsIndeterminate };
+enum TCustomDrawStateFlag {
+  cdsSelected,
+  cdsGrayed,
+  cdsDisabled,
+  cdsChecked,
+  cdsFocused,
+  cdsDefault,
+  cdsHot,
+  cdsMarked,
+  cdsIndeterminate
+};
 using TCustomDrawState = TSet<TCustomDrawStateFlag>;
 PTypeInfo TypeInfo_TCustomDrawState();
 
-// ---- Tree view ------------------------------------------------------------------------------------------
+// ---- Tree view
+// ------------------------------------------------------------------------------------------
 class TTreeNode;
 class TTreeNodes;
 class TCustomTreeView;
@@ -1474,7 +1533,9 @@ class TTreeNode : public TPersistent {
   TTreeNode* GetPrevSibling() const;
   TTreeNode* GetNextVisible() const;
   TTreeNode* GetPrevVisible() const;
-  TTreeNode* GetNextChild(const TTreeNode* value) const { return value ? value->GetNextSibling() : nullptr; }
+  TTreeNode* GetNextChild(const TTreeNode* value) const {
+    return value ? value->GetNextSibling() : nullptr;
+  }
   void MoveTo(TTreeNode* destination, TNodeAttachMode mode);
   void Delete();
   void DeleteChildren();
@@ -1526,15 +1587,25 @@ class TTreeNodes : public TPersistent {
   TTreeNode* Root(Integer index) const { return FRoots[static_cast<std::size_t>(index)]; }
   TTreeNode* GetNode(void* itemId) const;
 
-  TTreeNode* Add(TTreeNode* sibling, const String& text) { return AddObject(sibling, text, nullptr); }
+  TTreeNode* Add(TTreeNode* sibling, const String& text) {
+    return AddObject(sibling, text, nullptr);
+  }
   TTreeNode* AddObject(TTreeNode* sibling, const String& text, void* data);
-  TTreeNode* AddFirst(TTreeNode* sibling, const String& text) { return AddObjectFirst(sibling, text, nullptr); }
+  TTreeNode* AddFirst(TTreeNode* sibling, const String& text) {
+    return AddObjectFirst(sibling, text, nullptr);
+  }
   TTreeNode* AddObjectFirst(TTreeNode* sibling, const String& text, void* data);
-  TTreeNode* AddChild(TTreeNode* parent, const String& text) { return AddChildObject(parent, text, nullptr); }
+  TTreeNode* AddChild(TTreeNode* parent, const String& text) {
+    return AddChildObject(parent, text, nullptr);
+  }
   TTreeNode* AddChildObject(TTreeNode* parent, const String& text, void* data);
-  TTreeNode* AddChildFirst(TTreeNode* parent, const String& text) { return AddChildObjectFirst(parent, text, nullptr); }
+  TTreeNode* AddChildFirst(TTreeNode* parent, const String& text) {
+    return AddChildObjectFirst(parent, text, nullptr);
+  }
   TTreeNode* AddChildObjectFirst(TTreeNode* parent, const String& text, void* data);
-  TTreeNode* Insert(TTreeNode* sibling, const String& text) { return InsertObject(sibling, text, nullptr); }
+  TTreeNode* Insert(TTreeNode* sibling, const String& text) {
+    return InsertObject(sibling, text, nullptr);
+  }
   TTreeNode* InsertObject(TTreeNode* sibling, const String& text, void* data);
   void Delete(TTreeNode* node);
   void Clear();
@@ -1558,7 +1629,9 @@ class TTreeNodes : public TPersistent {
   TTreeNode* NewNode();
   void Detach(TTreeNode* node);
   void Attach(TTreeNode* node, TTreeNode* parent, Integer index);
-  std::vector<TTreeNode*>& ChildList(TTreeNode* parent) { return parent ? parent->FChildren : FRoots; }
+  std::vector<TTreeNode*>& ChildList(TTreeNode* parent) {
+    return parent ? parent->FChildren : FRoots;
+  }
   void ReadNode(TStream& stream, TTreeNode* parent, bool wide);
   void WriteNode(TStream& stream, const TTreeNode* node) const;
 
@@ -1715,7 +1788,8 @@ class TTreeView : public TCustomTreeView {
   explicit TTreeView(TComponent* owner) : TCustomTreeView(owner) {}
 };
 
-// ---- List view ------------------------------------------------------------------------------------------
+// ---- List view
+// ------------------------------------------------------------------------------------------
 class TListItem;
 class TListItems;
 class TListColumn;
@@ -1748,7 +1822,8 @@ using TLVSubItemImageEvent = TEvent<TObject*, TListItem*, Integer, Integer&>;
 using TLVDrawItemEvent = TEvent<TCustomListView*, TListItem*, TRect, TOwnerDrawState>;
 using TLVCustomDrawEvent = TEvent<TCustomListView*, const TRect&, bool&>;
 using TLVCustomDrawItemEvent = TEvent<TCustomListView*, TListItem*, TCustomDrawState, bool&>;
-using TLVCustomDrawSubItemEvent = TEvent<TCustomListView*, TListItem*, Integer, TCustomDrawState, bool&>;
+using TLVCustomDrawSubItemEvent =
+    TEvent<TCustomListView*, TListItem*, Integer, TCustomDrawState, bool&>;
 PTypeInfo TypeInfo_TLVNotifyEvent();
 PTypeInfo TypeInfo_TLVChangeEvent();
 PTypeInfo TypeInfo_TLVChangingEvent();
@@ -1808,7 +1883,9 @@ class TListColumns : public TCollection {
  public:
   explicit TListColumns(TCustomListView* owner);
   TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
-  TListColumn* Items(Integer index) const { return static_cast<TListColumn*>(TCollection::Items(index)); }
+  TListColumn* Items(Integer index) const {
+    return static_cast<TListColumn*>(TCollection::Items(index));
+  }
   TPersistent* GetOwner() const override;
   TCustomListView* Owner() const { return FOwner; }
 
@@ -2036,7 +2113,8 @@ class TCustomListView : public TWinControl {
   void SelectAll();
   bool IsEditing() const { return FEditing != nullptr; }
   TListItem* GetItemAt(Integer x, Integer y) const;
-  TListItem* FindCaption(Integer startIndex, const String& value, bool partial, bool inclusive, bool wrap) const;
+  TListItem* FindCaption(Integer startIndex, const String& value, bool partial, bool inclusive,
+                         bool wrap) const;
   bool AlphaSort();
   bool CustomSort(const std::function<Integer(TListItem*, TListItem*)>& compare);
   void Arrange();
@@ -2131,7 +2209,8 @@ class TListView : public TCustomListView {
   explicit TListView(TComponent* owner) : TCustomListView(owner) {}
 };
 
-// ---- Rich edit ----------------------------------------------------------------------------------------
+// ---- Rich edit
+// ----------------------------------------------------------------------------------------
 class TCustomRichEdit;
 enum TNumberingStyle { nsNone, nsBullet };
 PTypeInfo TypeInfo_TNumberingStyle();
@@ -2228,7 +2307,8 @@ class TCustomRichEdit : public TCustomMemo {
   void SetSelText(const String& v);
   void SelectAll();
   // Position of the first match at or after startPos within length, or -1.
-  Integer FindText(const String& searchStr, Integer startPos, Integer length, TSearchTypes options) const;
+  Integer FindText(const String& searchStr, Integer startPos, Integer length,
+                   TSearchTypes options) const;
   // The document as HTML with its formatting (what rich text this system keeps).
   String RichText() const;
   void SetRichText(const String& html);

@@ -110,7 +110,8 @@ struct TRichCharFormat {
 };
 enum : Integer { rfColor = 1, rfName = 2, rfSize = 4, rfStyle = 8, rfProtected = 16, rfAll = 31 };
 TRichCharFormat RichGetCharFormat(TWinControl* edit, bool selection);
-void RichSetCharFormat(TWinControl* edit, bool selection, const TRichCharFormat& format, Integer mask);
+void RichSetCharFormat(TWinControl* edit, bool selection, const TRichCharFormat& format,
+                       Integer mask);
 struct TRichParaFormat {
   Integer Alignment = 0;  // TAlignment
   Integer FirstIndent = 0, LeftIndent = 0, RightIndent = 0;

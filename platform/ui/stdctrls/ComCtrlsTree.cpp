@@ -15,54 +15,89 @@
 using comctrls::TPublisher;
 namespace nat = comctrls_native;
 
-DEFINE_TYPEINFO(TypeInfo_TCustomDrawStage, MakeEnumType("TCustomDrawStage", {"cdPrePaint", "cdPostPaint", "cdPreErase", "cdPostErase"}))
+DEFINE_TYPEINFO(TypeInfo_TCustomDrawStage,
+                MakeEnumType("TCustomDrawStage",
+                             {"cdPrePaint", "cdPostPaint", "cdPreErase", "cdPostErase"}))
 DEFINE_TYPEINFO(TypeInfo_TCustomDrawStateFlag,
-                MakeEnumType("TCustomDrawStateFlag", {"cdsSelected", "cdsGrayed", "cdsDisabled", "cdsChecked", "cdsFocused",
-                                                      "cdsDefault", "cdsHot", "cdsMarked", "cdsIndeterminate"}))
-DEFINE_TYPEINFO(TypeInfo_TCustomDrawState, MakeSetType("TCustomDrawState", TypeInfo_TCustomDrawStateFlag))
-DEFINE_TYPEINFO(TypeInfo_TSortType, MakeEnumType("TSortType", {"stNone", "stData", "stText", "stBoth"}))
-DEFINE_TYPEINFO(TypeInfo_TMultiSelectStyle, MakeEnumType("TMultiSelectStyle", {"msControlSelect", "msShiftSelect", "msVisibleOnly", "msSiblingOnly"}))
-DEFINE_TYPEINFO(TypeInfo_TMultiSelectStyles, MakeSetType("TMultiSelectStyles", TypeInfo_TMultiSelectStyle))
+                MakeEnumType("TCustomDrawStateFlag",
+                             {"cdsSelected", "cdsGrayed", "cdsDisabled", "cdsChecked", "cdsFocused",
+                              "cdsDefault", "cdsHot", "cdsMarked", "cdsIndeterminate"}))
+DEFINE_TYPEINFO(TypeInfo_TCustomDrawState,
+                MakeSetType("TCustomDrawState", TypeInfo_TCustomDrawStateFlag))
+DEFINE_TYPEINFO(TypeInfo_TSortType,
+                MakeEnumType("TSortType", {"stNone", "stData", "stText", "stBoth"}))
+DEFINE_TYPEINFO(TypeInfo_TMultiSelectStyle,
+                MakeEnumType("TMultiSelectStyle", {"msControlSelect", "msShiftSelect",
+                                                   "msVisibleOnly", "msSiblingOnly"}))
+DEFINE_TYPEINFO(TypeInfo_TMultiSelectStyles,
+                MakeSetType("TMultiSelectStyles", TypeInfo_TMultiSelectStyle))
 
 namespace {
 const TParamInfo kSender{0, "Sender", "TObject"};
 const TParamInfo kNode{0, "Node", "TTreeNode"};
 const TParamInfo kTreeSender{0, "Sender", "TCustomTreeView"};
 }  // namespace
-DEFINE_TYPEINFO(TypeInfo_TTVChangingEvent, MakeMethodType("TTVChangingEvent", {kSender, kNode, {pfVar, "AllowChange", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TTVChangingEvent,
+                MakeMethodType("TTVChangingEvent",
+                               {kSender, kNode, {pfVar, "AllowChange", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TTVChangedEvent, MakeMethodType("TTVChangedEvent", {kSender, kNode}))
-DEFINE_TYPEINFO(TypeInfo_TTVEditingEvent, MakeMethodType("TTVEditingEvent", {kSender, kNode, {pfVar, "AllowEdit", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TTVEditedEvent, MakeMethodType("TTVEditedEvent", {kSender, kNode, {pfVar, "S", "string"}}))
-DEFINE_TYPEINFO(TypeInfo_TTVExpandingEvent, MakeMethodType("TTVExpandingEvent", {kSender, kNode, {pfVar, "AllowExpansion", "Boolean"}}))
-DEFINE_TYPEINFO(TypeInfo_TTVCollapsingEvent, MakeMethodType("TTVCollapsingEvent", {kSender, kNode, {pfVar, "AllowCollapse", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TTVEditingEvent,
+                MakeMethodType("TTVEditingEvent",
+                               {kSender, kNode, {pfVar, "AllowEdit", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TTVEditedEvent,
+                MakeMethodType("TTVEditedEvent", {kSender, kNode, {pfVar, "S", "string"}}))
+DEFINE_TYPEINFO(TypeInfo_TTVExpandingEvent,
+                MakeMethodType("TTVExpandingEvent",
+                               {kSender, kNode, {pfVar, "AllowExpansion", "Boolean"}}))
+DEFINE_TYPEINFO(TypeInfo_TTVCollapsingEvent,
+                MakeMethodType("TTVCollapsingEvent",
+                               {kSender, kNode, {pfVar, "AllowCollapse", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TTVExpandedEvent, MakeMethodType("TTVExpandedEvent", {kSender, kNode}))
 DEFINE_TYPEINFO(TypeInfo_TTVCompareEvent,
-                MakeMethodType("TTVCompareEvent", {kSender, {0, "Node1", "TTreeNode"}, {0, "Node2", "TTreeNode"},
-                                                   {0, "Data", "Integer"}, {pfVar, "Compare", "Integer"}}))
+                MakeMethodType("TTVCompareEvent", {kSender,
+                                                   {0, "Node1", "TTreeNode"},
+                                                   {0, "Node2", "TTreeNode"},
+                                                   {0, "Data", "Integer"},
+                                                   {pfVar, "Compare", "Integer"}}))
 DEFINE_TYPEINFO(TypeInfo_TTVCreateNodeClassEvent,
-                MakeMethodType("TTVCreateNodeClassEvent", {kTreeSender, {pfVar, "NodeClass", "TTreeNodeClass"}}))
+                MakeMethodType("TTVCreateNodeClassEvent",
+                               {kTreeSender, {pfVar, "NodeClass", "TTreeNodeClass"}}))
 DEFINE_TYPEINFO(TypeInfo_TTVCustomDrawEvent,
-                MakeMethodType("TTVCustomDrawEvent", {kTreeSender, {pfConst, "ARect", "TRect"}, {pfVar, "DefaultDraw", "Boolean"}}))
+                MakeMethodType("TTVCustomDrawEvent", {kTreeSender,
+                                                      {pfConst, "ARect", "TRect"},
+                                                      {pfVar, "DefaultDraw", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TTVCustomDrawItemEvent,
-                MakeMethodType("TTVCustomDrawItemEvent", {kTreeSender, kNode, {0, "State", "TCustomDrawState"},
+                MakeMethodType("TTVCustomDrawItemEvent", {kTreeSender,
+                                                          kNode,
+                                                          {0, "State", "TCustomDrawState"},
                                                           {pfVar, "DefaultDraw", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TTVAdvancedCustomDrawEvent,
-                MakeMethodType("TTVAdvancedCustomDrawEvent", {kTreeSender, {pfConst, "ARect", "TRect"},
-                                                              {0, "Stage", "TCustomDrawStage"}, {pfVar, "DefaultDraw", "Boolean"}}))
+                MakeMethodType("TTVAdvancedCustomDrawEvent", {kTreeSender,
+                                                              {pfConst, "ARect", "TRect"},
+                                                              {0, "Stage", "TCustomDrawStage"},
+                                                              {pfVar, "DefaultDraw", "Boolean"}}))
 DEFINE_TYPEINFO(TypeInfo_TTVAdvancedCustomDrawItemEvent,
                 MakeMethodType("TTVAdvancedCustomDrawItemEvent",
-                               {kTreeSender, kNode, {0, "State", "TCustomDrawState"}, {0, "Stage", "TCustomDrawStage"},
-                                {pfVar, "PaintImages", "Boolean"}, {pfVar, "DefaultDraw", "Boolean"}}))
+                               {kTreeSender,
+                                kNode,
+                                {0, "State", "TCustomDrawState"},
+                                {0, "Stage", "TCustomDrawStage"},
+                                {pfVar, "PaintImages", "Boolean"},
+                                {pfVar, "DefaultDraw", "Boolean"}}))
 
-// ---- Windows-1252 text of the node data ---------------------------------------------------------------
+// ---- Windows-1252 text of the node data
+// ---------------------------------------------------------------
 namespace {
-String AnsiToUtf8(const String& bytes) { return UTF8Encode(Cp1252ToWide(bytes)); }
+String AnsiToUtf8(const String& bytes) {
+  return UTF8Encode(Cp1252ToWide(bytes));
+}
 
 // Characters the code page lacks become '?'.
 String Utf8ToAnsi(const String& text) {
   static const auto reverse = [] {
     std::vector<std::pair<char16_t, Byte>> map;
-    for (int b = 0x80; b < 0xA0; ++b) map.emplace_back(Cp1252ToUnicode(static_cast<Byte>(b)), static_cast<Byte>(b));
+    for (int b = 0x80; b < 0xA0; ++b)
+      map.emplace_back(Cp1252ToUnicode(static_cast<Byte>(b)), static_cast<Byte>(b));
     return map;
   }();
   String out;
@@ -80,16 +115,19 @@ String Utf8ToAnsi(const String& text) {
 }
 
 void PutInt(std::vector<Byte>& buf, Integer v) {
-  for (int i = 0; i < 4; ++i) buf.push_back(static_cast<Byte>(static_cast<std::uint32_t>(v) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    buf.push_back(static_cast<Byte>(static_cast<std::uint32_t>(v) >> (8 * i)));
 }
 Integer GetInt(const std::vector<Byte>& buf, std::size_t at) {
   std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(buf[at + static_cast<std::size_t>(i)]) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    v |= static_cast<std::uint32_t>(buf[at + static_cast<std::size_t>(i)]) << (8 * i);
   return static_cast<Integer>(v);
 }
 }  // namespace
 
-// ---- TTreeNode ------------------------------------------------------------------------------------------
+// ---- TTreeNode
+// ------------------------------------------------------------------------------------------
 IMPLEMENT_CLASS(TTreeNode) {}
 
 TTreeNode::TTreeNode(TTreeNodes* owner) : FOwner(owner) {}
@@ -117,7 +155,9 @@ void TTreeNode::Assign(TPersistent* source) {
   TPersistent::Assign(source);
 }
 
-TCustomTreeView* TTreeNode::TreeView() const { return FOwner ? FOwner->Owner() : nullptr; }
+TCustomTreeView* TTreeNode::TreeView() const {
+  return FOwner ? FOwner->Owner() : nullptr;
+}
 
 void TTreeNode::Changed() {
   if (TCustomTreeView* tv = TreeView()) tv->NodeChanged(this);
@@ -209,7 +249,8 @@ void TTreeNode::SetSelected(bool v) {
     tv->Select(this, tv->MultiSelect() ? TShiftState{ssCtrl} : TShiftState{});
   else if (Selected()) {
     tv->FSelection.erase(std::find(tv->FSelection.begin(), tv->FSelection.end(), this));
-    if (tv->FSelected == this) tv->FSelected = tv->FSelection.empty() ? nullptr : tv->FSelection.back();
+    if (tv->FSelected == this)
+      tv->FSelected = tv->FSelection.empty() ? nullptr : tv->FSelection.back();
     Changed();
   }
 }
@@ -223,7 +264,8 @@ void TTreeNode::SetFocused(bool v) {
 }
 
 TTreeNode* TTreeNode::Item(Integer index) const {
-  if (index < 0 || index >= Count()) throw EListError("Tree view index out of bounds (" + IntToStr(index) + ")");
+  if (index < 0 || index >= Count())
+    throw EListError("Tree view index out of bounds (" + IntToStr(index) + ")");
   return FChildren[static_cast<std::size_t>(index)];
 }
 
@@ -232,7 +274,9 @@ Integer TTreeNode::IndexOf(const TTreeNode* child) const {
   return it == FChildren.end() ? -1 : static_cast<Integer>(it - FChildren.begin());
 }
 
-std::vector<TTreeNode*>& TTreeNode::Siblings() const { return FOwner->ChildList(FParent); }
+std::vector<TTreeNode*>& TTreeNode::Siblings() const {
+  return FOwner->ChildList(FParent);
+}
 
 Integer TTreeNode::Index() const {
   auto& s = Siblings();
@@ -268,7 +312,8 @@ bool TTreeNode::HasAsParent(const TTreeNode* value) const {
 TTreeNode* TTreeNode::GetNextSibling() const {
   auto& s = Siblings();
   Integer i = Index();
-  return i >= 0 && i + 1 < static_cast<Integer>(s.size()) ? s[static_cast<std::size_t>(i + 1)] : nullptr;
+  return i >= 0 && i + 1 < static_cast<Integer>(s.size()) ? s[static_cast<std::size_t>(i + 1)]
+                                                          : nullptr;
 }
 
 TTreeNode* TTreeNode::GetPrevSibling() const {
@@ -324,12 +369,16 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
         parent = destination->FParent;
         index = static_cast<Integer>(nodes->ChildList(parent).size());
         break;
-      case naAddFirst: parent = destination->FParent; break;
+      case naAddFirst:
+        parent = destination->FParent;
+        break;
       case naAddChild:
         parent = destination;
         index = destination->Count();
         break;
-      case naAddChildFirst: parent = destination; break;
+      case naAddChildFirst:
+        parent = destination;
+        break;
       case naInsert:
         parent = destination->FParent;
         index = destination->Index();
@@ -340,7 +389,9 @@ void TTreeNode::MoveTo(TTreeNode* destination, TNodeAttachMode mode) {
   if (hadHandle) nat::TreeNodeAdded(tv, this);
 }
 
-void TTreeNode::Delete() { FOwner->Delete(this); }
+void TTreeNode::Delete() {
+  FOwner->Delete(this);
+}
 
 void TTreeNode::DeleteChildren() {
   while (!FChildren.empty()) FOwner->Delete(FChildren.back());
@@ -377,7 +428,8 @@ TRect TTreeNode::DisplayRect(bool textOnly) const {
   return nat::TreeNodeRect(tv, const_cast<TTreeNode*>(this), textOnly);
 }
 
-// ---- TTreeNodes -------------------------------------------------------------------------------------------
+// ---- TTreeNodes
+// -------------------------------------------------------------------------------------------
 IMPLEMENT_CLASS(TTreeNodes) {}
 
 TTreeNodes::TTreeNodes(TCustomTreeView* owner) : FOwner(owner) {}
@@ -386,7 +438,9 @@ TTreeNodes::~TTreeNodes() {
   for (TTreeNode* n : FRoots) delete n;
 }
 
-TPersistent* TTreeNodes::GetOwner() const { return FOwner; }
+TPersistent* TTreeNodes::GetOwner() const {
+  return FOwner;
+}
 
 Integer TTreeNodes::Count() const {
   if (FCount < 0) {
@@ -424,7 +478,9 @@ void TTreeNodes::Attach(TTreeNode* node, TTreeNode* parent, Integer index) {
   list.insert(list.begin() + index, node);
   node->FParent = parent;
   FCount = -1;
-  if (FOwner && (FOwner->SortType() == stText || FOwner->SortType() == stBoth || FOwner->SortType() == stData) &&
+  if (FOwner &&
+      (FOwner->SortType() == stText || FOwner->SortType() == stBoth ||
+       FOwner->SortType() == stData) &&
       FUpdateCount == 0 && !FOwner->IsLoading())
     FOwner->SortSiblings(parent, false);
 }
@@ -437,7 +493,8 @@ void TTreeNodes::Detach(TTreeNode* node) {
   FCount = -1;
 }
 
-TTreeNode* TTreeNodes::InternalAdd(TTreeNode* parent, Integer index, const String& text, void* data) {
+TTreeNode* TTreeNodes::InternalAdd(TTreeNode* parent, Integer index, const String& text,
+                                   void* data) {
   TTreeNode* node = NewNode();
   node->FText = text;
   node->FData = data;
@@ -480,7 +537,9 @@ void TTreeNodes::Clear() {
   EndUpdate();
 }
 
-void TTreeNodes::BeginUpdate() { ++FUpdateCount; }
+void TTreeNodes::BeginUpdate() {
+  ++FUpdateCount;
+}
 
 void TTreeNodes::EndUpdate() {
   if (FUpdateCount > 0 && --FUpdateCount == 0 && FOwner) {
@@ -519,7 +578,8 @@ void TTreeNodes::Assign(TPersistent* source) {
 void TTreeNodes::DefineProperties(TFiler* filer) {
   TPersistent::DefineProperties(filer);
   filer->DefineBinaryProperty(
-      "Data", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, Count() > 0);
+      "Data", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); },
+      Count() > 0);
   filer->DefineBinaryProperty(
       "NodeData", [this](TStream& s) { ReadNodeData(s); }, [](TStream&) {}, false);
 }
@@ -535,18 +595,22 @@ void TTreeNodes::ReadNode(TStream& stream, TTreeNode* parent, bool wide) {
   if (wide) {
     if (25 + 2 * len > size) throw EReadError("Invalid tree node data");
     WideString w;
-    for (Integer i = 0; i < len; ++i) w += static_cast<char16_t>(buf[25 + 2 * i] | (buf[26 + 2 * i] << 8));
+    for (Integer i = 0; i < len; ++i)
+      w += static_cast<char16_t>(buf[25 + 2 * i] | (buf[26 + 2 * i] << 8));
     text = UTF8Encode(w);
   } else {
     if (25 + len > size) throw EReadError("Invalid tree node data");
-    text = AnsiToUtf8(String(reinterpret_cast<const char*>(buf.data()) + 25, static_cast<std::size_t>(len)));
+    text = AnsiToUtf8(
+        String(reinterpret_cast<const char*>(buf.data()) + 25, static_cast<std::size_t>(len)));
   }
-  TTreeNode* node = InternalAdd(parent, static_cast<Integer>(ChildList(parent).size()), text, nullptr);
+  TTreeNode* node =
+      InternalAdd(parent, static_cast<Integer>(ChildList(parent).size()), text, nullptr);
   node->FImageIndex = GetInt(buf, 0);
   node->FSelectedIndex = GetInt(buf, 4);
   node->FStateIndex = GetInt(buf, 8);
   node->FOverlayIndex = GetInt(buf, 12);
-  node->FData = reinterpret_cast<void*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(GetInt(buf, 16))));
+  node->FData = reinterpret_cast<void*>(
+      static_cast<std::uintptr_t>(static_cast<std::uint32_t>(GetInt(buf, 16))));
   Integer count = GetInt(buf, 20);
   if (count < 0) throw EReadError("Invalid tree node data");
   for (Integer i = 0; i < count; ++i) ReadNode(stream, node, wide);
@@ -595,7 +659,8 @@ void TTreeNodes::WriteData(TStream& stream) const {
   for (const TTreeNode* n : FRoots) WriteNode(stream, n);
 }
 
-// ---- TCustomTreeView ----------------------------------------------------------------------------------------
+// ---- TCustomTreeView
+// ----------------------------------------------------------------------------------------
 IMPLEMENT_CLASS(TCustomTreeView) {}
 
 IMPLEMENT_CLASS(TTreeView) {
@@ -603,12 +668,18 @@ IMPLEMENT_CLASS(TTreeView) {
   TPublisher<TTreeView> p(b);
   p.Align();
   p.Anchors();
-  b.Prop<&TCustomTreeView::AutoExpand, &TCustomTreeView::SetAutoExpand>("AutoExpand", TypeInfo_Boolean).Default(false);
+  b.Prop<&TCustomTreeView::AutoExpand, &TCustomTreeView::SetAutoExpand>("AutoExpand",
+                                                                        TypeInfo_Boolean)
+      .Default(false);
   Bevels(b, {"BevelEdges", "BevelInner", "BevelOuter", "BevelKind", "BevelWidth"});
   p.BiDiMode();
-  b.Prop<&TCustomTreeView::BorderStyle, &TCustomTreeView::SetBorderStyle>("BorderStyle", TypeInfo_TBorderStyle).Default(bsSingle);
+  b.Prop<&TCustomTreeView::BorderStyle, &TCustomTreeView::SetBorderStyle>("BorderStyle",
+                                                                          TypeInfo_TBorderStyle)
+      .Default(bsSingle);
   p.BorderWidth();
-  b.Prop<&TCustomTreeView::ChangeDelay, &TCustomTreeView::SetChangeDelay>("ChangeDelay", TypeInfo_Integer).Default(0);
+  b.Prop<&TCustomTreeView::ChangeDelay, &TCustomTreeView::SetChangeDelay>("ChangeDelay",
+                                                                          TypeInfo_Integer)
+      .Default(0);
   p.Color(clWindow);
   p.Ctl3D();
   p.Constraints();
@@ -617,12 +688,19 @@ IMPLEMENT_CLASS(TTreeView) {
   p.DragMode();
   p.Enabled();
   p.Font();
-  b.Prop<&TCustomTreeView::HideSelection, &TCustomTreeView::SetHideSelection>("HideSelection", TypeInfo_Boolean).Default(true);
-  b.Prop<&TCustomTreeView::HotTrack, &TCustomTreeView::SetHotTrack>("HotTrack", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomTreeView::Images, &TCustomTreeView::SetImages>("Images", ClassTypeInfo<TCustomImageList>);
+  b.Prop<&TCustomTreeView::HideSelection, &TCustomTreeView::SetHideSelection>("HideSelection",
+                                                                              TypeInfo_Boolean)
+      .Default(true);
+  b.Prop<&TCustomTreeView::HotTrack, &TCustomTreeView::SetHotTrack>("HotTrack", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomTreeView::Images, &TCustomTreeView::SetImages>("Images",
+                                                                ClassTypeInfo<TCustomImageList>);
   b.Prop<&TCustomTreeView::Indent, &TCustomTreeView::SetIndent>("Indent", TypeInfo_Integer);
-  b.Prop<&TCustomTreeView::MultiSelect, &TCustomTreeView::SetMultiSelect>("MultiSelect", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomTreeView::MultiSelectStyle, &TCustomTreeView::SetMultiSelectStyle>("MultiSelectStyle", TypeInfo_TMultiSelectStyles)
+  b.Prop<&TCustomTreeView::MultiSelect, &TCustomTreeView::SetMultiSelect>("MultiSelect",
+                                                                          TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomTreeView::MultiSelectStyle, &TCustomTreeView::SetMultiSelectStyle>(
+       "MultiSelectStyle", TypeInfo_TMultiSelectStyles)
       .Default(TMultiSelectStyles{msControlSelect});
   p.ParentBiDiMode();
   p.ParentColor(false);
@@ -630,44 +708,73 @@ IMPLEMENT_CLASS(TTreeView) {
   p.ParentFont();
   p.ParentShowHint();
   p.PopupMenu();
-  b.Prop<&TCustomTreeView::ReadOnly, &TCustomTreeView::SetReadOnly>("ReadOnly", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomTreeView::RightClickSelect, &TCustomTreeView::SetRightClickSelect>("RightClickSelect", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomTreeView::RowSelect, &TCustomTreeView::SetRowSelect>("RowSelect", TypeInfo_Boolean).Default(false);
-  b.Prop<&TCustomTreeView::ShowButtons, &TCustomTreeView::SetShowButtons>("ShowButtons", TypeInfo_Boolean).Default(true);
+  b.Prop<&TCustomTreeView::ReadOnly, &TCustomTreeView::SetReadOnly>("ReadOnly", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomTreeView::RightClickSelect, &TCustomTreeView::SetRightClickSelect>(
+       "RightClickSelect", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomTreeView::RowSelect, &TCustomTreeView::SetRowSelect>("RowSelect", TypeInfo_Boolean)
+      .Default(false);
+  b.Prop<&TCustomTreeView::ShowButtons, &TCustomTreeView::SetShowButtons>("ShowButtons",
+                                                                          TypeInfo_Boolean)
+      .Default(true);
   p.ShowHint();
-  b.Prop<&TCustomTreeView::ShowLines, &TCustomTreeView::SetShowLines>("ShowLines", TypeInfo_Boolean).Default(true);
-  b.Prop<&TCustomTreeView::ShowRoot, &TCustomTreeView::SetShowRoot>("ShowRoot", TypeInfo_Boolean).Default(true);
-  b.Prop<&TCustomTreeView::SortType, &TCustomTreeView::SetSortType>("SortType", TypeInfo_TSortType).Default(stNone);
-  b.Prop<&TCustomTreeView::StateImages, &TCustomTreeView::SetStateImages>("StateImages", ClassTypeInfo<TCustomImageList>);
+  b.Prop<&TCustomTreeView::ShowLines, &TCustomTreeView::SetShowLines>("ShowLines", TypeInfo_Boolean)
+      .Default(true);
+  b.Prop<&TCustomTreeView::ShowRoot, &TCustomTreeView::SetShowRoot>("ShowRoot", TypeInfo_Boolean)
+      .Default(true);
+  b.Prop<&TCustomTreeView::SortType, &TCustomTreeView::SetSortType>("SortType", TypeInfo_TSortType)
+      .Default(stNone);
+  b.Prop<&TCustomTreeView::StateImages, &TCustomTreeView::SetStateImages>(
+      "StateImages", ClassTypeInfo<TCustomImageList>);
   p.TabOrder();
   p.TabStop(true);
-  b.Prop<&TCustomTreeView::ToolTips, &TCustomTreeView::SetToolTips>("ToolTips", TypeInfo_Boolean).Default(true);
+  b.Prop<&TCustomTreeView::ToolTips, &TCustomTreeView::SetToolTips>("ToolTips", TypeInfo_Boolean)
+      .Default(true);
   p.Visible();
-  b.Prop<&TCustomTreeView::OnAddition, &TCustomTreeView::OnAddition>("OnAddition", TypeInfo_TTVExpandedEvent);
-  b.Prop<&TCustomTreeView::OnAdvancedCustomDraw, &TCustomTreeView::OnAdvancedCustomDraw>("OnAdvancedCustomDraw", TypeInfo_TTVAdvancedCustomDrawEvent);
-  b.Prop<&TCustomTreeView::OnAdvancedCustomDrawItem, &TCustomTreeView::OnAdvancedCustomDrawItem>("OnAdvancedCustomDrawItem", TypeInfo_TTVAdvancedCustomDrawItemEvent);
-  b.Prop<&TCustomTreeView::OnChange, &TCustomTreeView::OnChange>("OnChange", TypeInfo_TTVChangedEvent);
-  b.Prop<&TCustomTreeView::OnChanging, &TCustomTreeView::OnChanging>("OnChanging", TypeInfo_TTVChangingEvent);
+  b.Prop<&TCustomTreeView::OnAddition, &TCustomTreeView::OnAddition>("OnAddition",
+                                                                     TypeInfo_TTVExpandedEvent);
+  b.Prop<&TCustomTreeView::OnAdvancedCustomDraw, &TCustomTreeView::OnAdvancedCustomDraw>(
+      "OnAdvancedCustomDraw", TypeInfo_TTVAdvancedCustomDrawEvent);
+  b.Prop<&TCustomTreeView::OnAdvancedCustomDrawItem, &TCustomTreeView::OnAdvancedCustomDrawItem>(
+      "OnAdvancedCustomDrawItem", TypeInfo_TTVAdvancedCustomDrawItemEvent);
+  b.Prop<&TCustomTreeView::OnChange, &TCustomTreeView::OnChange>("OnChange",
+                                                                 TypeInfo_TTVChangedEvent);
+  b.Prop<&TCustomTreeView::OnChanging, &TCustomTreeView::OnChanging>("OnChanging",
+                                                                     TypeInfo_TTVChangingEvent);
   p.OnClick();
-  b.Prop<&TCustomTreeView::OnCollapsed, &TCustomTreeView::OnCollapsed>("OnCollapsed", TypeInfo_TTVExpandedEvent);
-  b.Prop<&TCustomTreeView::OnCollapsing, &TCustomTreeView::OnCollapsing>("OnCollapsing", TypeInfo_TTVCollapsingEvent);
-  b.Prop<&TCustomTreeView::OnCompare, &TCustomTreeView::OnCompare>("OnCompare", TypeInfo_TTVCompareEvent);
+  b.Prop<&TCustomTreeView::OnCollapsed, &TCustomTreeView::OnCollapsed>("OnCollapsed",
+                                                                       TypeInfo_TTVExpandedEvent);
+  b.Prop<&TCustomTreeView::OnCollapsing, &TCustomTreeView::OnCollapsing>(
+      "OnCollapsing", TypeInfo_TTVCollapsingEvent);
+  b.Prop<&TCustomTreeView::OnCompare, &TCustomTreeView::OnCompare>("OnCompare",
+                                                                   TypeInfo_TTVCompareEvent);
   p.OnContextPopup();
-  b.Prop<&TCustomTreeView::OnCreateNodeClass, &TCustomTreeView::OnCreateNodeClass>("OnCreateNodeClass", TypeInfo_TTVCreateNodeClassEvent);
-  b.Prop<&TCustomTreeView::OnCustomDraw, &TCustomTreeView::OnCustomDraw>("OnCustomDraw", TypeInfo_TTVCustomDrawEvent);
-  b.Prop<&TCustomTreeView::OnCustomDrawItem, &TCustomTreeView::OnCustomDrawItem>("OnCustomDrawItem", TypeInfo_TTVCustomDrawItemEvent);
+  b.Prop<&TCustomTreeView::OnCreateNodeClass, &TCustomTreeView::OnCreateNodeClass>(
+      "OnCreateNodeClass", TypeInfo_TTVCreateNodeClassEvent);
+  b.Prop<&TCustomTreeView::OnCustomDraw, &TCustomTreeView::OnCustomDraw>(
+      "OnCustomDraw", TypeInfo_TTVCustomDrawEvent);
+  b.Prop<&TCustomTreeView::OnCustomDrawItem, &TCustomTreeView::OnCustomDrawItem>(
+      "OnCustomDrawItem", TypeInfo_TTVCustomDrawItemEvent);
   p.OnDblClick();
-  b.Prop<&TCustomTreeView::OnDeletion, &TCustomTreeView::OnDeletion>("OnDeletion", TypeInfo_TTVExpandedEvent);
+  b.Prop<&TCustomTreeView::OnDeletion, &TCustomTreeView::OnDeletion>("OnDeletion",
+                                                                     TypeInfo_TTVExpandedEvent);
   p.DragEvents();
-  b.Prop<&TCustomTreeView::OnEdited, &TCustomTreeView::OnEdited>("OnEdited", TypeInfo_TTVEditedEvent);
-  b.Prop<&TCustomTreeView::OnEditing, &TCustomTreeView::OnEditing>("OnEditing", TypeInfo_TTVEditingEvent);
+  b.Prop<&TCustomTreeView::OnEdited, &TCustomTreeView::OnEdited>("OnEdited",
+                                                                 TypeInfo_TTVEditedEvent);
+  b.Prop<&TCustomTreeView::OnEditing, &TCustomTreeView::OnEditing>("OnEditing",
+                                                                   TypeInfo_TTVEditingEvent);
   p.OnEndDrag();
   p.OnEnter();
   p.OnExit();
-  b.Prop<&TCustomTreeView::OnExpanding, &TCustomTreeView::OnExpanding>("OnExpanding", TypeInfo_TTVExpandingEvent);
-  b.Prop<&TCustomTreeView::OnExpanded, &TCustomTreeView::OnExpanded>("OnExpanded", TypeInfo_TTVExpandedEvent);
-  b.Prop<&TCustomTreeView::OnGetImageIndex, &TCustomTreeView::OnGetImageIndex>("OnGetImageIndex", TypeInfo_TTVExpandedEvent);
-  b.Prop<&TCustomTreeView::OnGetSelectedIndex, &TCustomTreeView::OnGetSelectedIndex>("OnGetSelectedIndex", TypeInfo_TTVExpandedEvent);
+  b.Prop<&TCustomTreeView::OnExpanding, &TCustomTreeView::OnExpanding>("OnExpanding",
+                                                                       TypeInfo_TTVExpandingEvent);
+  b.Prop<&TCustomTreeView::OnExpanded, &TCustomTreeView::OnExpanded>("OnExpanded",
+                                                                     TypeInfo_TTVExpandedEvent);
+  b.Prop<&TCustomTreeView::OnGetImageIndex, &TCustomTreeView::OnGetImageIndex>(
+      "OnGetImageIndex", TypeInfo_TTVExpandedEvent);
+  b.Prop<&TCustomTreeView::OnGetSelectedIndex, &TCustomTreeView::OnGetSelectedIndex>(
+      "OnGetSelectedIndex", TypeInfo_TTVExpandedEvent);
   p.KeyEvents();
   p.MouseEvents();
   p.OnStartDrag();
@@ -710,7 +817,8 @@ void TCustomTreeView::CreateWndFinished() {
 }
 
 void TCustomTreeView::DestroyWnd() {
-  for (TTreeNode* n = FNodes ? FNodes->GetFirstNode() : nullptr; n; n = n->GetNext()) n->FItemId = nullptr;
+  for (TTreeNode* n = FNodes ? FNodes->GetFirstNode() : nullptr; n; n = n->GetNext())
+    n->FItemId = nullptr;
   FEditing = nullptr;
   TWinControl::DestroyWnd();
 }
@@ -799,7 +907,8 @@ void TCustomTreeView::NodeDeleting(TTreeNode* node) {
 }
 
 void TCustomTreeView::NodeChanged(TTreeNode* node) {
-  if (HandleAllocated() && FNodes->UpdateCount() == 0 && node->FItemId) nat::TreeNodeChanged(this, node);
+  if (HandleAllocated() && FNodes->UpdateCount() == 0 && node->FItemId)
+    nat::TreeNodeChanged(this, node);
 }
 
 bool TCustomTreeView::CanChange(TTreeNode* node) {
@@ -808,7 +917,9 @@ bool TCustomTreeView::CanChange(TTreeNode* node) {
   return allow;
 }
 
-void TCustomTreeView::Change(TTreeNode* node) { OnChange(this, node); }
+void TCustomTreeView::Change(TTreeNode* node) {
+  OnChange(this, node);
+}
 
 bool TCustomTreeView::CanExpand(TTreeNode* node) {
   bool allow = true;
@@ -843,7 +954,9 @@ void TCustomTreeView::Select(TTreeNode* node, TShiftState shift) {
   Change(node);
 }
 
-void TCustomTreeView::SetSelected(TTreeNode* v) { Select(v); }
+void TCustomTreeView::SetSelected(TTreeNode* v) {
+  Select(v);
+}
 
 void TCustomTreeView::Select(const std::vector<TTreeNode*>& nodes) {
   std::vector<TTreeNode*> wanted;
@@ -896,7 +1009,8 @@ Integer TCustomTreeView::CompareNodes(TTreeNode* a, TTreeNode* b) {
 
 void TCustomTreeView::SortSiblings(TTreeNode* parent, bool recurse) {
   auto& list = FNodes->ChildList(parent);
-  std::stable_sort(list.begin(), list.end(), [this](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b) < 0; });
+  std::stable_sort(list.begin(), list.end(),
+                   [this](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b) < 0; });
   if (recurse)
     for (TTreeNode* n : list) SortSiblings(n, true);
 }
@@ -944,7 +1058,9 @@ bool TCustomTreeView::NativeExpanding(TTreeNode* node, bool expand) {
   return true;
 }
 
-void TCustomTreeView::NativeEditEnded() { FEditing = nullptr; }
+void TCustomTreeView::NativeEditEnded() {
+  FEditing = nullptr;
+}
 
 void TCustomTreeView::NativeEdited(TTreeNode* node, const String& text) {
   FEditing = nullptr;
@@ -1009,8 +1125,11 @@ void TCustomTreeView::Dispatch(TMessage& m) {
         if (TTreeNode* n = GetNodeAt(p.X, p.Y)) Select(n);
       }
       break;
-    case WM_GETDLGCODE: m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
-    default: break;
+    case WM_GETDLGCODE:
+      m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return;
+    default:
+      break;
   }
   TWinControl::Dispatch(m);
 }

@@ -23,10 +23,12 @@ TSqliteDb::TSqliteDb() {
   FConnection->Open();
   for (const char* sql : {
            "create table customer(id integer primary key, name varchar(40), city varchar(30))",
-           "create table orders(id integer primary key autoincrement, customer_id integer, item varchar(40), "
+           "create table orders(id integer primary key autoincrement, customer_id integer, item "
+           "varchar(40), "
            "qty integer, price numeric(10,2))",
            "create index orders_by_customer on orders(customer_id, item)",
-           "create table note(id integer primary key, body text, stamp timestamp, flag boolean, data blob)",
+           "create table note(id integer primary key, body text, stamp timestamp, flag boolean, "
+           "data blob)",
            "insert into customer values (1, 'Ann', 'Oslo')",
            "insert into customer values (2, 'Bob', 'Rome')",
            "insert into customer values (3, 'Cid', 'Oslo')",
@@ -98,8 +100,8 @@ TPostgresServer::TPostgresServer() {
     FReason = "initdb failed";
     return;
   }
-  if (Run(FBin + "/pg_ctl -D '" + data + "' -w -t 30 -l '" + FDir.Path() + "/log' -o \"-k '" + FDir.Path() +
-          "' -c listen_addresses='' -F\" start") != 0) {
+  if (Run(FBin + "/pg_ctl -D '" + data + "' -w -t 30 -l '" + FDir.Path() + "/log' -o \"-k '" +
+          FDir.Path() + "' -c listen_addresses='' -F\" start") != 0) {
     FReason = "the server did not start";
     return;
   }

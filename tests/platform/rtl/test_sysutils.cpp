@@ -90,15 +90,21 @@ TEST(Format, MismatchesRaiseConvertError) {
     }
     return String("no exception");
   };
-  EXPECT_EQ(failing([] { Format("%d", "x"); }), "Format '%d' invalid or incompatible with argument");
+  EXPECT_EQ(failing([] { Format("%d", "x"); }),
+            "Format '%d' invalid or incompatible with argument");
   EXPECT_EQ(failing([] { Format("%s", 5); }), "Format '%s' invalid or incompatible with argument");
   EXPECT_EQ(failing([] { Format("%f", 5); }), "Format '%f' invalid or incompatible with argument");
-  EXPECT_EQ(failing([] { Format("%d %d", 5); }), "Format '%d %d' invalid or incompatible with argument");
-  EXPECT_EQ(failing([] { Format("50%", 5); }), "Format '50%' invalid or incompatible with argument");
+  EXPECT_EQ(failing([] { Format("%d %d", 5); }),
+            "Format '%d %d' invalid or incompatible with argument");
+  EXPECT_EQ(failing([] { Format("50%", 5); }),
+            "Format '50%' invalid or incompatible with argument");
   EXPECT_EQ(failing([] { Format("%q", 5); }), "Format '%q' invalid or incompatible with argument");
-  EXPECT_EQ(failing([] { Format("%2:d", 5); }), "Format '%2:d' invalid or incompatible with argument");
-  EXPECT_EQ(failing([] { Format("%*d", "w", 5); }), "Format '%*d' invalid or incompatible with argument");
-  EXPECT_EQ(failing([] { Format("%x", 1.5); }), "Format '%x' invalid or incompatible with argument");
+  EXPECT_EQ(failing([] { Format("%2:d", 5); }),
+            "Format '%2:d' invalid or incompatible with argument");
+  EXPECT_EQ(failing([] { Format("%*d", "w", 5); }),
+            "Format '%*d' invalid or incompatible with argument");
+  EXPECT_EQ(failing([] { Format("%x", 1.5); }),
+            "Format '%x' invalid or incompatible with argument");
 }
 
 TEST(IntConversion, ToText) {
@@ -119,15 +125,26 @@ TEST(IntConversion, FromText) {
   const struct {
     const char* text;
     Integer value;
-  } good[] = {{"0", 0},           {"123", 123},  {"-123", -123},  {"+7", 7},         {" 12", 12},
-              {"$FF", 255},       {"-$10", -16}, {"0x1f", 31},    {"0X1F", 31},      {"$ff", 255},
-              {"$FFFFFFFF", -1},  {"$80000000", INT_MIN},        {"2147483647", INT_MAX},
-              {"-2147483648", INT_MIN},          {"007", 7}};
+  } good[] = {{"0", 0},
+              {"123", 123},
+              {"-123", -123},
+              {"+7", 7},
+              {" 12", 12},
+              {"$FF", 255},
+              {"-$10", -16},
+              {"0x1f", 31},
+              {"0X1F", 31},
+              {"$ff", 255},
+              {"$FFFFFFFF", -1},
+              {"$80000000", INT_MIN},
+              {"2147483647", INT_MAX},
+              {"-2147483648", INT_MIN},
+              {"007", 7}};
   for (const auto& g : good) {
     EXPECT_EQ(StrToInt(g.text), g.value) << g.text;
   }
-  for (const char* bad : {"", " ", "12 ", "2147483648", "-2147483649", "$", "0x", "$100000000", "1.5", "abc",
-                          "1e3", "--1", "$-1", "0x-1", "$FG"}) {
+  for (const char* bad : {"", " ", "12 ", "2147483648", "-2147483649", "$", "0x", "$100000000",
+                          "1.5", "abc", "1e3", "--1", "$-1", "0x-1", "$FG"}) {
     Integer value = 99;
     EXPECT_FALSE(TryStrToInt(bad, value)) << bad;
     EXPECT_EQ(value, 99) << bad;
@@ -215,10 +232,20 @@ TEST(BoolConversion, TextBothWays) {
 TEST(Strings, CaseMappingAndComparison) {
   ExpectTable({
       {"ABC\xC3\xA4", UpperCase("abc\xC3\xA4")},  // ASCII only
-      {"\xC3\x84" "bc", LowerCase("\xC3\x84" "BC")},
-      {"STRA\xC3\x9F" "E \xC3\x84\xC3\x96\xC3\x9C \xC5\xB8", AnsiUpperCase("stra\xC3\x9F" "e \xC3\xA4\xC3\xB6\xC3\xBC \xC3\xBF")},
-      {"\xC3\xA0\xC3\xA9 \xCF\x83\xCE\xB1 \xD0\xBF\xD1\x80\xD0\xB8", AnsiLowerCase("\xC3\x80\xC3\x89 \xCE\xA3\xCE\x91 \xD0\x9F\xD0\xA0\xD0\x98")},
-      {"A\xFF" "B", AnsiUpperCase("a\xFF" "b")},  // malformed bytes pass through
+      {"\xC3\x84"
+       "bc",
+       LowerCase("\xC3\x84"
+                 "BC")},
+      {"STRA\xC3\x9F"
+       "E \xC3\x84\xC3\x96\xC3\x9C \xC5\xB8",
+       AnsiUpperCase("stra\xC3\x9F"
+                     "e \xC3\xA4\xC3\xB6\xC3\xBC \xC3\xBF")},
+      {"\xC3\xA0\xC3\xA9 \xCF\x83\xCE\xB1 \xD0\xBF\xD1\x80\xD0\xB8",
+       AnsiLowerCase("\xC3\x80\xC3\x89 \xCE\xA3\xCE\x91 \xD0\x9F\xD0\xA0\xD0\x98")},
+      {"A\xFF"
+       "B",
+       AnsiUpperCase("a\xFF"
+                     "b")},  // malformed bytes pass through
   });
   EXPECT_TRUE(SameText("Button1", "BUTTON1"));
   EXPECT_FALSE(SameText("Button1", "Button"));
@@ -274,10 +301,11 @@ TEST(Strings, IsValidIdent) {
     const char* ident;
     bool plain;
     bool dotted;
-  } cases[] = {{"Button1", true, true}, {"_x", true, true},   {"1a", false, false}, {"", false, false},
-               {"a b", false, false},   {"a.b", false, true}, {"a..b", false, false}, {"a.", false, false},
-               {".a", false, false},    {"a.1b", false, false}, {"\xC3\xA4", false, false},
-               {"Form1.Button1.Font", false, true}};
+  } cases[] = {
+      {"Button1", true, true}, {"_x", true, true},         {"1a", false, false},
+      {"", false, false},      {"a b", false, false},      {"a.b", false, true},
+      {"a..b", false, false},  {"a.", false, false},       {".a", false, false},
+      {"a.1b", false, false},  {"\xC3\xA4", false, false}, {"Form1.Button1.Font", false, true}};
   for (const auto& c : cases) {
     EXPECT_EQ(IsValidIdent(c.ident), c.plain) << c.ident;
     EXPECT_EQ(IsValidIdent(c.ident, true), c.dotted) << c.ident;
@@ -336,9 +364,9 @@ TEST(Utf, DecodeAndEncode) {
     const char* bytes;
     WideString decoded;
   } malformed[] = {{"\xFF", u"\uFFFD"},
-                   {"x\xC3", u"x\uFFFD"},            // truncated
-                   {"\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong
-                   {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+                   {"x\xC3", u"x\uFFFD"},                               // truncated
+                   {"\xC0\xAF", u"\uFFFD\uFFFD"},                       // overlong
+                   {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},             // encoded surrogate
                    {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}};  // above U+10FFFF
   for (const auto& m : malformed) EXPECT_EQ(UTF8Decode(m.bytes), m.decoded);
   EXPECT_EQ(UTF8Encode(WideString(1, char16_t(0xD800))), "\xEF\xBF\xBD");

@@ -41,7 +41,8 @@ QIcon ImageListIcon(TCustomImageList* images, Integer index) {
   return QIcon(QPixmap::fromImage(data->Image));
 }
 
-// ---- Tree view -------------------------------------------------------------------------------------------
+// ---- Tree view
+// -------------------------------------------------------------------------------------------
 class KxTreeWidget : public KxComposite<QTreeWidget> {
  public:
   using KxComposite<QTreeWidget>::KxComposite;
@@ -68,7 +69,8 @@ class KxTreeWidget : public KxComposite<QTreeWidget> {
         p->drawLine(cx, first ? cy : rect.top(), cx, next ? rect.bottom() : cy);
       }
       int x = cx - indent;
-      for (QModelIndex a = index.parent(); a.isValid() && (rootIsDecorated() || a.parent().isValid()); a = a.parent(), x -= indent)
+      for (QModelIndex a = index.parent();
+           a.isValid() && (rootIsDecorated() || a.parent().isValid()); a = a.parent(), x -= indent)
         if (a.sibling(a.row() + 1, 0).isValid()) p->drawLine(x, rect.top(), x, rect.bottom());
       p->restore();
     }
@@ -84,7 +86,8 @@ class KxTreeWidget : public KxComposite<QTreeWidget> {
     if (!editor) return;
     // Through the delegate's signals, as the editor itself ends an edit.
     if (!cancel) emit itemDelegate()->commitData(editor);
-    emit itemDelegate()->closeEditor(editor, cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
+    emit itemDelegate()->closeEditor(
+        editor, cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
   }
 };
 
@@ -93,7 +96,9 @@ KxTreeWidget* TreeOf(TWinControl* c) {
   return dynamic_cast<KxTreeWidget*>(c->Window()->Widget.data());
 }
 
-QTreeWidgetItem* ItemOf(const TTreeNode* n) { return n ? static_cast<QTreeWidgetItem*>(n->ItemId()) : nullptr; }
+QTreeWidgetItem* ItemOf(const TTreeNode* n) {
+  return n ? static_cast<QTreeWidgetItem*>(n->ItemId()) : nullptr;
+}
 
 TTreeNode* NodeOf(QTreeWidgetItem* i) {
   return i ? static_cast<TTreeNode*>(i->data(0, Qt::UserRole).value<void*>()) : nullptr;
@@ -109,7 +114,9 @@ void ApplyNode(TCustomTreeView* tv, TTreeNode* n, QTreeWidgetItem* it) {
   if (!tv->ReadOnly()) f |= Qt::ItemIsEditable;
   if (!n->Enabled()) f &= ~Qt::ItemIsEnabled;
   it->setFlags(f);
-  it->setForeground(0, n->Cut() ? QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text)) : QBrush());
+  it->setForeground(
+      0, n->Cut() ? QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text))
+                  : QBrush());
   if (tv->ToolTips()) it->setToolTip(0, QString::fromStdString(n->Text()));
 }
 
@@ -137,9 +144,11 @@ QWidget* NewTreeView(QWidget* parent, ws::TWindow* w) {
   w->ClickFocus = true;
   w->DlgCode = DLGC_WANTARROWS | DLGC_WANTCHARS;
   HWND h = w->Handle;
-  QObject::connect(t, &QTreeWidget::currentItemChanged, [h](QTreeWidgetItem* cur, QTreeWidgetItem*) {
-    ToControl<TCustomTreeView>(h, [cur](TCustomTreeView* tv) { tv->NativeSelected(NodeOf(cur)); });
-  });
+  QObject::connect(t, &QTreeWidget::currentItemChanged,
+                   [h](QTreeWidgetItem* cur, QTreeWidgetItem*) {
+                     ToControl<TCustomTreeView>(
+                         h, [cur](TCustomTreeView* tv) { tv->NativeSelected(NodeOf(cur)); });
+                   });
   QObject::connect(t, &QTreeWidget::itemSelectionChanged, [h] {
     ToControl<TCustomTreeView>(h, [](TCustomTreeView* tv) { tv->NativeSelectionChanged(); });
   });
@@ -151,8 +160,10 @@ QWidget* NewTreeView(QWidget* parent, ws::TWindow* w) {
       }
     });
   };
-  QObject::connect(t, &QTreeWidget::itemExpanded, [expansion](QTreeWidgetItem* i) { expansion(i, true); });
-  QObject::connect(t, &QTreeWidget::itemCollapsed, [expansion](QTreeWidgetItem* i) { expansion(i, false); });
+  QObject::connect(t, &QTreeWidget::itemExpanded,
+                   [expansion](QTreeWidgetItem* i) { expansion(i, true); });
+  QObject::connect(t, &QTreeWidget::itemCollapsed,
+                   [expansion](QTreeWidgetItem* i) { expansion(i, false); });
   // An edit that ends with its text kept reports the text, changed or not.
   QObject::connect(t->itemDelegate(), &QAbstractItemDelegate::commitData, [h, t](QWidget* editor) {
     auto* line = qobject_cast<QLineEdit*>(editor);
@@ -177,23 +188,29 @@ void SyncTree(TCustomTreeView* tv, KxTreeWidget* t) {
   t->setRootIsDecorated(tv->ShowRoot());
   t->setItemsExpandable(true);
   // Without buttons the branch indicators go; the items still expand by code.
-  t->setStyleSheet(tv->ShowButtons() ? QString() : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
+  t->setStyleSheet(tv->ShowButtons()
+                       ? QString()
+                       : QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
   t->setFrameShape(tv->BorderStyle() == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
-  t->setSelectionMode(tv->MultiSelect() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  t->setSelectionMode(tv->MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
   t->setAllColumnsShowFocus(tv->RowSelect());
   t->setAttribute(Qt::WA_Hover, tv->HotTrack());
   QPalette pal = t->palette();
   QPalette app = QApplication::palette();
   pal.setColor(QPalette::Inactive, QPalette::Highlight,
-               tv->HideSelection() ? pal.color(QPalette::Active, QPalette::Base) : app.color(QPalette::Inactive, QPalette::Highlight));
+               tv->HideSelection() ? pal.color(QPalette::Active, QPalette::Base)
+                                   : app.color(QPalette::Inactive, QPalette::Highlight));
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               tv->HideSelection() ? pal.color(QPalette::Active, QPalette::Text) : app.color(QPalette::Inactive, QPalette::HighlightedText));
+               tv->HideSelection() ? pal.color(QPalette::Active, QPalette::Text)
+                                   : app.color(QPalette::Inactive, QPalette::HighlightedText));
   t->setPalette(pal);
   if (TCustomImageList* il = tv->Images()) t->setIconSize(QSize(il->Width(), il->Height()));
 }
 
-// ---- List view -------------------------------------------------------------------------------------------
-// Both widgets end an edit through their delegate, as the editor does.
+// ---- List view
+// ------------------------------------------------------------------------------------------- Both
+// widgets end an edit through their delegate, as the editor does.
 template <class W>
 class KxItemView : public KxComposite<W> {
  public:
@@ -204,7 +221,8 @@ class KxItemView : public KxComposite<W> {
     QWidget* editor = this->viewport()->template findChild<QLineEdit*>();
     if (!editor) return;
     if (!cancel) emit this->itemDelegate()->commitData(editor);
-    emit this->itemDelegate()->closeEditor(editor, cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
+    emit this->itemDelegate()->closeEditor(
+        editor, cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
   }
   // Set while the control pushes state (no reports back).
   bool Pushing = false;
@@ -218,10 +236,14 @@ TCustomListView* ListViewOf(HWND h) {
 }
 
 KxListTree* ReportOf(TWinControl* c) {
-  return c && c->Window() && c->Window()->Widget ? dynamic_cast<KxListTree*>(c->Window()->Widget.data()) : nullptr;
+  return c && c->Window() && c->Window()->Widget
+             ? dynamic_cast<KxListTree*>(c->Window()->Widget.data())
+             : nullptr;
 }
 KxListIcons* IconsOf(TWinControl* c) {
-  return c && c->Window() && c->Window()->Widget ? dynamic_cast<KxListIcons*>(c->Window()->Widget.data()) : nullptr;
+  return c && c->Window() && c->Window()->Widget
+             ? dynamic_cast<KxListIcons*>(c->Window()->Widget.data())
+             : nullptr;
 }
 
 TCustomImageList* SmallOrLarge(TCustomListView* lv) {
@@ -229,7 +251,9 @@ TCustomImageList* SmallOrLarge(TCustomListView* lv) {
 }
 
 Qt::Alignment ColumnAlignment(TAlignment a) {
-  return (a == taRightJustify ? Qt::AlignRight : (a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft)) | Qt::AlignVCenter;
+  return (a == taRightJustify ? Qt::AlignRight
+                              : (a == taCenter ? Qt::AlignHCenter : Qt::AlignLeft)) |
+         Qt::AlignVCenter;
 }
 
 void ApplyReportItem(TCustomListView* lv, TListItem* item, QTreeWidgetItem* it) {
@@ -240,7 +264,8 @@ void ApplyReportItem(TCustomListView* lv, TListItem* item, QTreeWidgetItem* it) 
     it->setText(i + 1, QString::fromStdString(sub->Strings(i)));
     it->setIcon(i + 1, ImageListIcon(lv->SmallImages(), item->SubItemImages(i)));
   }
-  for (Integer c = 0; c < lv->Columns()->Count(); ++c) it->setTextAlignment(c, ColumnAlignment(lv->Columns()->Items(c)->Alignment()));
+  for (Integer c = 0; c < lv->Columns()->Count(); ++c)
+    it->setTextAlignment(c, ColumnAlignment(lv->Columns()->Items(c)->Alignment()));
   Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   if (!lv->ReadOnly()) f |= Qt::ItemIsEditable;
   if (lv->Checkboxes()) {
@@ -292,36 +317,44 @@ void ConnectListSignals(View* v, HWND h) {
   });
   QObject::connect(v, &View::currentItemChanged, [h, v, rowOf](auto* cur, auto*) {
     if (v->Pushing) return;
-    ToControl<TCustomListView>(h, [&](TCustomListView* c) { c->NativeCurrent(cur ? ItemAtRow(c, rowOf(cur)) : nullptr); });
+    ToControl<TCustomListView>(
+        h, [&](TCustomListView* c) { c->NativeCurrent(cur ? ItemAtRow(c, rowOf(cur)) : nullptr); });
   });
   if constexpr (std::is_same_v<View, KxListTree>) {
     QObject::connect(v, &QTreeWidget::itemChanged, [h, v, rowOf](QTreeWidgetItem* it, int column) {
       if (v->Pushing || column != 0 || !(it->flags() & Qt::ItemIsUserCheckable)) return;
-      ToControl<TCustomListView>(h, [&](TCustomListView* c) { c->NativeChecked(ItemAtRow(c, rowOf(it)), it->checkState(0) == Qt::Checked); });
+      ToControl<TCustomListView>(h, [&](TCustomListView* c) {
+        c->NativeChecked(ItemAtRow(c, rowOf(it)), it->checkState(0) == Qt::Checked);
+      });
     });
     QObject::connect(v->header(), &QHeaderView::sectionClicked, [h](int section) {
-      ToControl<TCustomListView>(h, [section](TCustomListView* c) { c->NativeColumnClicked(section); });
+      ToControl<TCustomListView>(
+          h, [section](TCustomListView* c) { c->NativeColumnClicked(section); });
     });
     QObject::connect(v->header(), &QHeaderView::sectionResized, [h, v](int section, int, int size) {
       if (v->Pushing) return;
-      ToControl<TCustomListView>(h, [&](TCustomListView* c) { c->NativeColumnResized(section, size); });
+      ToControl<TCustomListView>(
+          h, [&](TCustomListView* c) { c->NativeColumnResized(section, size); });
     });
   } else {
     QObject::connect(v, &QListWidget::itemChanged, [h, v, rowOf](QListWidgetItem* it) {
       if (v->Pushing || !(it->flags() & Qt::ItemIsUserCheckable)) return;
-      ToControl<TCustomListView>(h, [&](TCustomListView* c) { c->NativeChecked(ItemAtRow(c, rowOf(it)), it->checkState() == Qt::Checked); });
+      ToControl<TCustomListView>(h, [&](TCustomListView* c) {
+        c->NativeChecked(ItemAtRow(c, rowOf(it)), it->checkState() == Qt::Checked);
+      });
     });
   }
-  QObject::connect(v->itemDelegate(), &QAbstractItemDelegate::commitData, [h, v, rowOf](QWidget* editor) {
-    auto* line = qobject_cast<QLineEdit*>(editor);
-    auto* cur = v->currentItem();
-    if (!line || !cur) return;
-    String text = line->text().toStdString();
-    int row = rowOf(cur);
-    ToControl<TCustomListView>(h, [&](TCustomListView* c) {
-      if (c->IsEditing()) c->NativeEdited(ItemAtRow(c, row), text);
-    });
-  });
+  QObject::connect(v->itemDelegate(), &QAbstractItemDelegate::commitData,
+                   [h, v, rowOf](QWidget* editor) {
+                     auto* line = qobject_cast<QLineEdit*>(editor);
+                     auto* cur = v->currentItem();
+                     if (!line || !cur) return;
+                     String text = line->text().toStdString();
+                     int row = rowOf(cur);
+                     ToControl<TCustomListView>(h, [&](TCustomListView* c) {
+                       if (c->IsEditing()) c->NativeEdited(ItemAtRow(c, row), text);
+                     });
+                   });
   QObject::connect(v->itemDelegate(), &QAbstractItemDelegate::closeEditor, [h] {
     ToControl<TCustomListView>(h, [](TCustomListView* c) { c->NativeEditEnded(); });
   });
@@ -352,16 +385,20 @@ QWidget* NewListView(QWidget* parent, ws::TWindow* w) {
 }
 
 void ApplyViewOptions(TCustomListView* lv, QAbstractItemView* v) {
-  v->setSelectionMode(lv->MultiSelect() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  v->setSelectionMode(lv->MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
   v->setSelectionBehavior(QAbstractItemView::SelectRows);
-  if (auto* f = qobject_cast<QFrame*>(v)) f->setFrameShape(lv->BorderStyle() == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
+  if (auto* f = qobject_cast<QFrame*>(v))
+    f->setFrameShape(lv->BorderStyle() == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
   v->setAttribute(Qt::WA_Hover, lv->HotTrack());
   QPalette pal = v->palette();
   QPalette app = QApplication::palette();
   pal.setColor(QPalette::Inactive, QPalette::Highlight,
-               lv->HideSelection() ? pal.color(QPalette::Active, QPalette::Base) : app.color(QPalette::Inactive, QPalette::Highlight));
+               lv->HideSelection() ? pal.color(QPalette::Active, QPalette::Base)
+                                   : app.color(QPalette::Inactive, QPalette::Highlight));
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               lv->HideSelection() ? pal.color(QPalette::Active, QPalette::Text) : app.color(QPalette::Inactive, QPalette::HighlightedText));
+               lv->HideSelection() ? pal.color(QPalette::Active, QPalette::Text)
+                                   : app.color(QPalette::Inactive, QPalette::HighlightedText));
   v->setPalette(pal);
 }
 
@@ -370,7 +407,8 @@ void SyncColumns(TCustomListView* lv, KxListTree* t) {
   Integer n = std::max<Integer>(1, cols->Count());
   t->setColumnCount(n);
   QStringList labels;
-  for (Integer i = 0; i < cols->Count(); ++i) labels << QString::fromStdString(cols->Items(i)->Caption());
+  for (Integer i = 0; i < cols->Count(); ++i)
+    labels << QString::fromStdString(cols->Items(i)->Caption());
   if (labels.isEmpty()) labels << QString();
   t->setHeaderLabels(labels);
   for (Integer i = 0; i < cols->Count(); ++i) {
@@ -388,9 +426,11 @@ void SyncList(TCustomListView* lv, QWidget* widget) {
     ApplyViewOptions(lv, t);
     t->setHeaderHidden(!lv->ShowColumnHeaders());
     t->header()->setSectionsClickable(lv->ColumnClick());
-    t->setStyleSheet(lv->GridLines() ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
-                                                      "border-bottom: 1px solid palette(midlight); }")
-                                     : QString());
+    t->setStyleSheet(
+        lv->GridLines()
+            ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
+                             "border-bottom: 1px solid palette(midlight); }")
+            : QString());
     if (TCustomImageList* il = lv->SmallImages()) t->setIconSize(QSize(il->Width(), il->Height()));
     SyncColumns(lv, t);
     t->Pushing = false;
@@ -408,8 +448,10 @@ void SyncList(TCustomListView* lv, QWidget* widget) {
       l->setIconSize(QSize(il->Width(), il->Height()));
     else
       l->setIconSize(icons ? QSize(32, 32) : QSize(16, 16));
-    if (icons) l->setGridSize(QSize(std::max(64, l->iconSize().width() + 40), l->iconSize().height() + 36));
-    else l->setGridSize(QSize());
+    if (icons)
+      l->setGridSize(QSize(std::max(64, l->iconSize().width() + 40), l->iconSize().height() + 36));
+    else
+      l->setGridSize(QSize());
     l->Pushing = false;
   }
 }
@@ -553,7 +595,9 @@ void TreeScrollTo(TWinControl* control, TTreeNode* node) {
   if (QTreeWidgetItem* it = ItemOf(node); t && it) t->scrollToItem(it);
 }
 
-bool ListIsReportWidget(TWinControl* control) { return ReportOf(control) != nullptr; }
+bool ListIsReportWidget(TWinControl* control) {
+  return ReportOf(control) != nullptr;
+}
 
 void ListRebuild(TWinControl* control) {
   auto* lv = dynamic_cast<TCustomListView*>(control);
@@ -569,8 +613,10 @@ void ListRebuild(TWinControl* control) {
       items.append(it);
     }
     t->addTopLevelItems(items);
-    for (Integer i = 0; i < lv->Items()->Count(); ++i) ApplyReportItem(lv, lv->Items()->Item(i), items[i]);
-    if (TListItem* f = lv->ItemFocused()) t->setCurrentItem(t->topLevelItem(f->Index()), 0, QItemSelectionModel::NoUpdate);
+    for (Integer i = 0; i < lv->Items()->Count(); ++i)
+      ApplyReportItem(lv, lv->Items()->Item(i), items[i]);
+    if (TListItem* f = lv->ItemFocused())
+      t->setCurrentItem(t->topLevelItem(f->Index()), 0, QItemSelectionModel::NoUpdate);
     t->Pushing = false;
   } else if (KxListIcons* l = IconsOf(control)) {
     l->Pushing = true;
@@ -580,7 +626,8 @@ void ListRebuild(TWinControl* control) {
       auto* it = new QListWidgetItem(l);
       ApplyIconItem(lv, lv->Items()->Item(i), it);
     }
-    if (TListItem* f = lv->ItemFocused()) l->setCurrentRow(f->Index(), QItemSelectionModel::NoUpdate);
+    if (TListItem* f = lv->ItemFocused())
+      l->setCurrentRow(f->Index(), QItemSelectionModel::NoUpdate);
     l->Pushing = false;
   }
 }

@@ -27,7 +27,8 @@
 #include "platform/ui/qt/stdctrls/QtStdBridge.h"
 #include "platform/ui/stdctrls/StdCtrls.h"
 
-// ---- The child bridge --------------------------------------------------------------------------------
+// ---- The child bridge
+// --------------------------------------------------------------------------------
 bool KxChildFilter::eventFilter(QObject* obj, QEvent* e) {
   if (FRoute->Forwarding) return false;
   switch (e->type()) {
@@ -42,7 +43,8 @@ bool KxChildFilter::eventFilter(QObject* obj, QEvent* e) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
       break;
-    default: return false;
+    default:
+      return false;
   }
   ws::TWindow* w = FBase->Win;
   if (!w || w->Destroying) return false;
@@ -69,8 +71,12 @@ void NotifyWindow(HWND h, Word code, LPARAM lParam) {
 
 namespace {
 
-QString Q(const String& s) { return QString::fromStdString(s); }
-String S(const QString& s) { return s.toStdString(); }
+QString Q(const String& s) {
+  return QString::fromStdString(s);
+}
+String S(const QString& s) {
+  return s.toStdString();
+}
 
 // The platform's line breaks (CR LF) in a Qt text and back.
 String ToPlatformLines(const QString& s) {
@@ -104,8 +110,9 @@ T* As(ws::TWindow* w) {
 
 // Paints an owner-drawn item through the control: into an image of the
 // item's size whose origin is the item's place in the client area.
-void PaintOwnerDrawn(const TOwnerDrawProc& draw, QPainter* p, const QRect& rect, QPoint clientOffset, Integer index,
-                     bool selected, bool focused, bool disabled, bool comboEdit) {
+void PaintOwnerDrawn(const TOwnerDrawProc& draw, QPainter* p, const QRect& rect,
+                     QPoint clientOffset, Integer index, bool selected, bool focused, bool disabled,
+                     bool comboEdit) {
   if (!draw || rect.isEmpty()) return;
   QImage img(rect.size(), QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
@@ -157,8 +164,9 @@ class KxOwnerDrawDelegate : public QStyledItemDelegate {
       o.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &o, w);
       o.state &= ~QStyle::State_HasFocus;
       Qt::CheckState state = static_cast<Qt::CheckState>(check.toInt());
-      o.state |= state == Qt::Checked ? QStyle::State_On
-                                      : (state == Qt::PartiallyChecked ? QStyle::State_NoChange : QStyle::State_Off);
+      o.state |= state == Qt::Checked
+                     ? QStyle::State_On
+                     : (state == Qt::PartiallyChecked ? QStyle::State_NoChange : QStyle::State_Off);
       p->fillRect(QRect(rect.left(), rect.top(), o.rect.right() + 3 - rect.left(), rect.height()),
                   opt.palette.brush(QPalette::Base));
       style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &o, p, w);
@@ -173,7 +181,8 @@ class KxOwnerDrawDelegate : public QStyledItemDelegate {
       }
     }
     PaintOwnerDrawn(Draw, p, rect, offset, idx.row(), opt.state & QStyle::State_Selected,
-                    opt.state & QStyle::State_HasFocus, !(opt.state & QStyle::State_Enabled), false);
+                    opt.state & QStyle::State_HasFocus, !(opt.state & QStyle::State_Enabled),
+                    false);
   }
   QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
     Integer h = FixedHeight;
@@ -225,8 +234,10 @@ class KxComboBox : public KxNativeEx<QComboBox> {
     QPainter p(this);
     QStyleOptionComboBox opt;
     initStyleOption(&opt);
-    QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-    PaintOwnerDrawn(Draw, &p, r, QPoint(), currentIndex(), hasFocus(), hasFocus(), !isEnabled(), true);
+    QRect r =
+        style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    PaintOwnerDrawn(Draw, &p, r, QPoint(), currentIndex(), hasFocus(), hasFocus(), !isEnabled(),
+                    true);
   }
 };
 
@@ -302,7 +313,8 @@ QWidget* MakeEdit(QWidget* parent, ws::TWindow* w) {
   w->ClickFocus = true;
   w->DlgCode = DLGC_WANTCHARS | DLGC_WANTARROWS;
   HWND h = w->Handle;
-  QObject::connect(e, &QLineEdit::textChanged, [h, state] { NotifyWindow(h, EN_CHANGE, state->Programmatic ? 0 : 1); });
+  QObject::connect(e, &QLineEdit::textChanged,
+                   [h, state] { NotifyWindow(h, EN_CHANGE, state->Programmatic ? 0 : 1); });
   // Typed text follows the edit's character case.
   QPointer<QLineEdit> guard(e);
   QObject::connect(e, &QLineEdit::textEdited, [guard](const QString& text) {
@@ -342,7 +354,8 @@ QWidget* MakeMemo(QWidget* parent, ws::TWindow* w) {
   w->ClickFocus = true;
   w->DlgCode = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
   HWND h = w->Handle;
-  QObject::connect(e, &QPlainTextEdit::textChanged, [h, state] { NotifyWindow(h, EN_CHANGE, state->Programmatic ? 0 : 1); });
+  QObject::connect(e, &QPlainTextEdit::textChanged,
+                   [h, state] { NotifyWindow(h, EN_CHANGE, state->Programmatic ? 0 : 1); });
   BridgeChild(e, e->viewport());
   BridgeChild(e, e->verticalScrollBar());
   BridgeChild(e, e->horizontalScrollBar());
@@ -368,7 +381,8 @@ QWidget* MakeListBox(QWidget* parent, ws::TWindow* w) {
   });
   QObject::connect(l, &QListWidget::itemDoubleClicked, [h] { NotifyWindow(h, LBN_DBLCLK); });
   QObject::connect(l, &QListWidget::itemChanged, [h, guard](QListWidgetItem* item) {
-    if (guard && (item->flags() & Qt::ItemIsUserCheckable)) NotifyWindow(h, LBN_CHECKCHANGE, guard->row(item));
+    if (guard && (item->flags() & Qt::ItemIsUserCheckable))
+      NotifyWindow(h, LBN_CHECKCHANGE, guard->row(item));
   });
   BridgeChild(l, l->viewport());
   BridgeChild(l, l->verticalScrollBar());
@@ -390,14 +404,14 @@ QWidget* MakeComboBox(QWidget* parent, ws::TWindow* w) {
   w->SetTextFn = [guard, state](const String& t) {
     if (!guard) return;
     state->Programmatic = true;
-    if (guard->isEditable())
-      guard->setEditText(Q(t));
+    if (guard->isEditable()) guard->setEditText(Q(t));
     state->Programmatic = false;
   };
   w->ClickFocus = true;
   w->DlgCode = DLGC_WANTARROWS | DLGC_WANTCHARS;
   HWND h = w->Handle;
-  QObject::connect(c, qOverload<int>(&QComboBox::activated), [h] { NotifyWindow(h, CBN_SELCHANGE); });
+  QObject::connect(c, qOverload<int>(&QComboBox::activated),
+                   [h] { NotifyWindow(h, CBN_SELCHANGE); });
   QObject::connect(c, &QComboBox::editTextChanged, [h, state] {
     if (!state->Programmatic) NotifyWindow(h, CBN_EDITCHANGE);
   });
@@ -415,17 +429,32 @@ QWidget* MakeScrollBar(QWidget* parent, ws::TWindow* w) {
     if (!guard) return;
     Integer code = -1;
     switch (action) {
-      case QAbstractSlider::SliderSingleStepSub: code = scLineUp; break;
-      case QAbstractSlider::SliderSingleStepAdd: code = scLineDown; break;
-      case QAbstractSlider::SliderPageStepSub: code = scPageUp; break;
-      case QAbstractSlider::SliderPageStepAdd: code = scPageDown; break;
-      case QAbstractSlider::SliderToMinimum: code = scTop; break;
-      case QAbstractSlider::SliderToMaximum: code = scBottom; break;
-      default: break;
+      case QAbstractSlider::SliderSingleStepSub:
+        code = scLineUp;
+        break;
+      case QAbstractSlider::SliderSingleStepAdd:
+        code = scLineDown;
+        break;
+      case QAbstractSlider::SliderPageStepSub:
+        code = scPageUp;
+        break;
+      case QAbstractSlider::SliderPageStepAdd:
+        code = scPageDown;
+        break;
+      case QAbstractSlider::SliderToMinimum:
+        code = scTop;
+        break;
+      case QAbstractSlider::SliderToMaximum:
+        code = scBottom;
+        break;
+      default:
+        break;
     }
     if (code >= 0) NotifyWindow(h, SBN_SCROLL, MakeScrollNotify(code, guard->value()));
   });
-  QObject::connect(s, &QScrollBar::sliderMoved, [h](int value) { NotifyWindow(h, SBN_SCROLL, MakeScrollNotify(scTrack, value)); });
+  QObject::connect(s, &QScrollBar::sliderMoved, [h](int value) {
+    NotifyWindow(h, SBN_SCROLL, MakeScrollNotify(scTrack, value));
+  });
   QObject::connect(s, &QScrollBar::sliderReleased, [h, guard] {
     if (guard) NotifyWindow(h, SBN_SCROLL, MakeScrollNotify(scPosition, guard->value()));
   });
@@ -450,7 +479,8 @@ void EnsureNativeClasses() {
   RegisterNativeClass(kStdScrollBarClass, MakeScrollBar);
 }
 
-// ---- Buttons --------------------------------------------------------------------------------------------
+// ---- Buttons
+// --------------------------------------------------------------------------------------------
 void ButtonSetDefault(ws::TWindow* w, bool isDefault) {
   if (auto* b = As<QPushButton>(w)) b->setDefault(isDefault);
 }
@@ -459,7 +489,8 @@ void ButtonSetState(ws::TWindow* w, Integer state, bool allowGrayed) {
   if (auto* c = As<QCheckBox>(w)) {
     QSignalBlocker block(c);
     c->setTristate(allowGrayed || state == 2);
-    c->setCheckState(state == 1 ? Qt::Checked : (state == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+    c->setCheckState(state == 1 ? Qt::Checked
+                                : (state == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
     return;
   }
   if (auto* r = As<QRadioButton>(w)) {
@@ -475,7 +506,8 @@ void ButtonSetWordWrap(ws::TWindow* w, bool wordWrap) {
 }
 
 void ButtonSetLeftText(ws::TWindow* w, bool leftText) {
-  if (auto* b = As<QAbstractButton>(w)) b->setLayoutDirection(leftText ? Qt::RightToLeft : Qt::LeftToRight);
+  if (auto* b = As<QAbstractButton>(w))
+    b->setLayoutDirection(leftText ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void ButtonSetGlyph(ws::TWindow* w, TGraphic* glyph, Integer layout, Integer spacing) {
@@ -494,7 +526,8 @@ void ButtonSetGlyph(ws::TWindow* w, TGraphic* glyph, Integer layout, Integer spa
   b->setLayoutDirection(layout == 1 ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-// ---- Edits ------------------------------------------------------------------------------------------------
+// ---- Edits
+// ------------------------------------------------------------------------------------------------
 void EditSetOptions(ws::TWindow* w, const TEditOptions& o) {
   if (auto* e = As<QLineEdit>(w)) {
     e->setReadOnly(o.ReadOnly);
@@ -507,7 +540,9 @@ void EditSetOptions(ws::TWindow* w, const TEditOptions& o) {
     }
     e->setFrame(o.Border);
     e->setProperty("kxCharCase", static_cast<int>(o.CharCase));
-    Qt::Alignment a = o.Alignment == taRightJustify ? Qt::AlignRight : (o.Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+    Qt::Alignment a = o.Alignment == taRightJustify
+                          ? Qt::AlignRight
+                          : (o.Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
     e->setAlignment(a | Qt::AlignVCenter);
     return;
   }
@@ -515,13 +550,17 @@ void EditSetOptions(ws::TWindow* w, const TEditOptions& o) {
     m->setReadOnly(o.ReadOnly);
     m->setFrameShape(o.Border ? QFrame::StyledPanel : QFrame::NoFrame);
     QTextOption opt = m->document()->defaultTextOption();
-    opt.setAlignment(o.Alignment == taRightJustify ? Qt::AlignRight : (o.Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft));
+    opt.setAlignment(o.Alignment == taRightJustify
+                         ? Qt::AlignRight
+                         : (o.Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft));
     m->document()->setDefaultTextOption(opt);
   }
 }
 
 namespace {
-QComboBox* ComboOf(ws::TWindow* w) { return As<QComboBox>(w); }
+QComboBox* ComboOf(ws::TWindow* w) {
+  return As<QComboBox>(w);
+}
 QLineEdit* LineEditOf(ws::TWindow* w) {
   if (auto* e = As<QLineEdit>(w)) return e;
   if (auto* c = ComboOf(w)) return c->lineEdit();
@@ -622,7 +661,8 @@ TRect EditFormatRect(ws::TWindow* w) {
     QRect r = e->rect();
     QMargins tm = e->textMargins();
     int frame = e->hasFrame() ? 2 : 0;
-    r.adjust(frame + tm.left() + 1, frame + tm.top(), -frame - tm.right() - 1, -frame - tm.bottom());
+    r.adjust(frame + tm.left() + 1, frame + tm.top(), -frame - tm.right() - 1,
+             -frame - tm.bottom());
     TRect ins = ws::Insets(w);
     return Bounds(r.x() - ins.Left, r.y() - ins.Top, r.width(), r.height());
   }
@@ -632,8 +672,9 @@ TRect EditFormatRect(ws::TWindow* w) {
 void MemoSetOptions(ws::TWindow* w, bool wordWrap, Integer scrollBars, bool wantTabs) {
   auto* m = As<QPlainTextEdit>(w);
   if (!m) return;
-  m->setLineWrapMode(wordWrap && scrollBars != ssHorizontal && scrollBars != ssBoth ? QPlainTextEdit::WidgetWidth
-                                                                                    : QPlainTextEdit::NoWrap);
+  m->setLineWrapMode(wordWrap && scrollBars != ssHorizontal && scrollBars != ssBoth
+                         ? QPlainTextEdit::WidgetWidth
+                         : QPlainTextEdit::NoWrap);
   bool h = scrollBars == ssHorizontal || scrollBars == ssBoth;
   bool v = scrollBars == ssVertical || scrollBars == ssBoth;
   m->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -652,9 +693,12 @@ void MemoScrollToCaret(ws::TWindow* w) {
   if (auto* m = As<QPlainTextEdit>(w)) m->ensureCursorVisible();
 }
 
-// ---- List boxes ------------------------------------------------------------------------------------------
+// ---- List boxes
+// ------------------------------------------------------------------------------------------
 namespace {
-QListWidget* ListOf(ws::TWindow* w) { return As<QListWidget>(w); }
+QListWidget* ListOf(ws::TWindow* w) {
+  return As<QListWidget>(w);
+}
 QListWidgetItem* NewItem(const String& s, bool checkable) {
   auto* item = new QListWidgetItem(Q(s));
   if (checkable) {
@@ -663,7 +707,9 @@ QListWidgetItem* NewItem(const String& s, bool checkable) {
   }
   return item;
 }
-bool IsCheckable(QListWidget* l) { return l->property("kxCheckable").toBool(); }
+bool IsCheckable(QListWidget* l) {
+  return l->property("kxCheckable").toBool();
+}
 }  // namespace
 
 void ListSetItems(ws::TWindow* w, const std::vector<String>& items) {
@@ -732,7 +778,8 @@ void ListSetSelectionMode(ws::TWindow* w, bool multi, bool extended) {
   if (!l) return;
   QSignalBlocker block(l);
   l->setSelectionMode(!multi ? QAbstractItemView::SingleSelection
-                             : (extended ? QAbstractItemView::ExtendedSelection : QAbstractItemView::MultiSelection));
+                             : (extended ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::MultiSelection));
 }
 
 void ListSetColumns(ws::TWindow* w, Integer columns, Integer columnWidth) {
@@ -846,7 +893,8 @@ void ListSetCheckState(ws::TWindow* w, Integer index, Integer state, bool enable
   it->setFlags(enabled ? (it->flags() | Qt::ItemIsEnabled) : (it->flags() & ~Qt::ItemIsEnabled));
 }
 
-// ---- Combo boxes -----------------------------------------------------------------------------------------
+// ---- Combo boxes
+// -----------------------------------------------------------------------------------------
 void ComboSetStyle(ws::TWindow* w, Integer style, Integer dropDownCount, Integer itemHeight) {
   auto* c = ComboOf(w);
   if (!c) return;
@@ -858,7 +906,8 @@ void ComboSetStyle(ws::TWindow* w, Integer style, Integer dropDownCount, Integer
       auto* kc = static_cast<KxComboBox*>(c);
       BridgeChild(kc, c->lineEdit());
       HWND h = w->Handle;
-      QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [h] { NotifyWindow(h, CBN_EDITCHANGE); });
+      QObject::connect(c->lineEdit(), &QLineEdit::textEdited,
+                       [h] { NotifyWindow(h, CBN_EDITCHANGE); });
     }
   }
   c->setMaxVisibleItems(std::max<Integer>(dropDownCount, 1));
@@ -949,7 +998,8 @@ void ComboSetItemColor(ws::TWindow* w, Integer index, TColor color) {
   c->setItemIcon(index, QIcon(pm));
 }
 
-void ComboSetOwnerDraw(ws::TWindow* w, TOwnerDrawProc draw, Integer itemHeight, TMeasureItemProc measure) {
+void ComboSetOwnerDraw(ws::TWindow* w, TOwnerDrawProc draw, Integer itemHeight,
+                       TMeasureItemProc measure) {
   auto* c = static_cast<KxComboBox*>(ComboOf(w));
   if (!c) return;
   c->Draw = draw;
@@ -968,9 +1018,10 @@ Integer ComboItemHeight(ws::TWindow* w, Integer index) {
   return c->view()->sizeHintForRow(index);
 }
 
-// ---- Scroll bars ------------------------------------------------------------------------------------------
-void ScrollBarSetParams(ws::TWindow* w, bool vertical, Integer min, Integer max, Integer position, Integer page,
-                        Integer smallChange, Integer largeChange) {
+// ---- Scroll bars
+// ------------------------------------------------------------------------------------------
+void ScrollBarSetParams(ws::TWindow* w, bool vertical, Integer min, Integer max, Integer position,
+                        Integer page, Integer smallChange, Integer largeChange) {
   auto* s = As<QScrollBar>(w);
   if (!s) return;
   QSignalBlocker block(s);
@@ -990,6 +1041,8 @@ void ScrollBarSetPosition(ws::TWindow* w, Integer position) {
   s->setValue(position);
 }
 
-bool OpenURL(const String& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+bool OpenURL(const String& url) {
+  return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
 
 }  // namespace stdws

@@ -188,7 +188,8 @@ TEST_F(DBGridTest, PaintsTitlesRowsAndTheSelectedCell) {
   TRect selected = Grid->CellRect(0, 0);
   TColor title = b.Pixel(ins.Left + selected.Left + 1, ins.Top + 1);
   TColor cell = b.Pixel(ins.Left + selected.Left + 1, ins.Top + selected.Top + 1);
-  TColor other = b.Pixel(ins.Left + Grid->CellRect(1, 1).Left + 1, ins.Top + Grid->CellRect(1, 1).Top + 1);
+  TColor other =
+      b.Pixel(ins.Left + Grid->CellRect(1, 1).Left + 1, ins.Top + Grid->CellRect(1, 1).Top + 1);
   EXPECT_EQ(title, ColorToRGB(clBtnFace));
   EXPECT_EQ(cell, ColorToRGB(clHighlight)) << "the current cell of a focused grid";
   EXPECT_EQ(other, ColorToRGB(clWindow));
