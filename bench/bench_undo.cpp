@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   delete MainWindow();
-  std::system(("rm -rf '" + Scratch() + "'").c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(Scratch(), ignored);
   return 0;
 }
